@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing for the given needs: build, run, test.
+# Usage: scripts/setup.sh build run [test]
+set -euo pipefail
+
+declare -A NEEDS=(
+    [build]="cmake ninja-build g++ qt6-base-dev libgl-dev"
+    [run]="qt6-qpa-plugins fonts-dseg fonts-dejavu-core"
+    [test]="xvfb xauth xdotool x11-utils openbox"
+)
+
+wanted=()
+for need in "$@"; do
+    [[ -n "${NEEDS[$need]:-}" ]] || { echo "setup: unknown need '$need'" >&2; exit 2; }
+    for pkg in ${NEEDS[$need]}; do
+        status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+        [[ "$status" == "install ok installed" ]] || wanted+=("$pkg")
+    done
+done
+[[ ${#wanted[@]} -eq 0 ]] && exit 0
+
+echo "setup: installing ${wanted[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+else
+    echo "setup: these Debian packages are missing: ${wanted[*]}" >&2
+    echo "setup: install them as root (apt-get install ${wanted[*]}) and run this again." >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+if ! "${as_root[@]}" apt-get install -y -q --no-install-recommends "${wanted[@]}"; then
+    "${as_root[@]}" apt-get update -q
+    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${wanted[@]}" || {
+        echo "setup: could not install: ${wanted[*]}" >&2
+        exit 1
+    }
+fi
