@@ -1,1 +1,20 @@
-int main() { return 0; }
+#include "app/platform.h"
+#include "engine/engine_state.h"
+#include "engine/random_source.h"
+#include "toolkit/tapplication.h"
+#include "ui/about_dialog/tabouttrelvane.h"
+#include "ui/main_window/tform1.h"
+
+int main(int argc, char** argv) {
+    using namespace tempolumen;
+    app::preferX11Platform();
+    toolkit::TApplication application(argc, argv);
+
+    engine::EngineState state; // BeatCount 1, Bpm 120, ColourIndex 1, set in that order
+    engine::FixedStartRandom random;
+    return application.Execute([&] {
+        application.setTitle(QStringLiteral("Tempolumen"));
+        application.CreateForm(ui::Form1, state, random);
+        application.CreateForm(ui::Abouttrelvane);
+    });
+}

@@ -1,0 +1,14 @@
+#include "app/platform.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace tempolumen::app {
+
+void preferX11Platform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+    }
+}
+
+} // namespace tempolumen::app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace tempolumen::toolkit {
+
+// An error the component layer raises; its message is shown to the user as it stands.
+class ToolkitError : public std::runtime_error {
+public:
+    explicit ToolkitError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// An operation that is not allowed in the current state ("Cannot make a visible window modal").
+class InvalidOperation : public ToolkitError {
+    using ToolkitError::ToolkitError;
+};
+
+// The system refused a resource ("Not enough timers available").
+class OutOfResources : public ToolkitError {
+    using ToolkitError::ToolkitError;
+};
+
+// A stored window description that cannot be built as written.
+class DescriptionError : public ToolkitError {
+    using ToolkitError::ToolkitError;
+};
+
+} // namespace tempolumen::toolkit

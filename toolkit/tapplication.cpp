@@ -1,0 +1,195 @@
+#include "toolkit/tapplication.h"
+
+#include "toolkit/events.h"
+#include "toolkit/tform.h"
+
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tempolumen::toolkit {
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+extern "C" void onTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
+}
+
+void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text, bool systemModal) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    box.setWindowModality(systemModal ? Qt::ApplicationModal : Qt::NonModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, systemModal);
+    box.exec();
+}
+
+} // namespace
+
+bool invokeHandler(const std::function<void()>& call) {
+    try {
+        call();
+        return true;
+    } catch (...) {
+        if (TApplication* app = TApplication::instance()) {
+            app->HandleException(std::current_exception());
+        } else {
+            qCritical("%s", qPrintable(TApplication::messageOf(std::current_exception())));
+        }
+        return false;
+    }
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setQuitOnLastWindowClosed(false); // the main window's close ends the program, nothing else
+    presenter_ = [](const QString& caption, const QString& text) {
+        showBox(QMessageBox::Critical, caption, text, false);
+    };
+    startupPresenter_ = [](const QString& caption, const QString& text) {
+        showBox(QMessageBox::Critical, caption, text, true);
+    };
+    installTerminationSignals();
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    if (signalPipe[0] >= 0) {
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGHUP, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        delete signalNotifier_;
+        ::close(signalPipe[0]);
+        ::close(signalPipe[1]);
+        signalPipe[0] = signalPipe[1] = -1;
+    }
+}
+
+TApplication* TApplication::instance() {
+    return qobject_cast<TApplication*>(QCoreApplication::instance());
+}
+
+void TApplication::setTitle(const QString& title) {
+    title_ = title;
+    setApplicationName(title);
+}
+
+void TApplication::adopt(std::unique_ptr<TForm> form) {
+    if (mainForm_ == nullptr) {
+        mainForm_ = form.get();
+    }
+    forms_.push_back(std::move(form));
+}
+
+int TApplication::Execute(const std::function<void()>& startup) {
+    try {
+        startup();
+    } catch (...) {
+        const QString message = messageOf(std::current_exception());
+        DestroyForms();
+        startupPresenter_(QStringLiteral("Application Error"), message);
+        return 1;
+    }
+    Run();
+    DestroyForms();
+    return 0;
+}
+
+void TApplication::Run() {
+    if (mainForm_ == nullptr || terminated_) {
+        return;
+    }
+    mainForm_->Show();
+    if (!terminated_) {
+        exec();
+    }
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    // Posted: the loop ends when it takes the request.
+    QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TApplication::DestroyForms() {
+    for (const auto& form : forms_) {
+        form->hide();
+    }
+    while (!forms_.empty()) {
+        forms_.pop_back();
+    }
+    mainForm_ = nullptr;
+}
+
+QString TApplication::messageOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+void TApplication::HandleException(std::exception_ptr error) {
+    QString text = messageOf(error);
+    if (!text.endsWith('.')) {
+        text += '.';
+    }
+    presenter_(title_, text);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            if (auto* widget = qobject_cast<QWidget*>(receiver)) {
+                if (auto* form = qobject_cast<TForm*>(widget->window());
+                    form != nullptr && form->previewInput(receiver, event)) {
+                    return true;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return false;
+    }
+}
+
+void TApplication::installTerminationSignals() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+        signalPipe[0] = signalPipe[1] = -1;
+        return;
+    }
+    signalNotifier_ = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read);
+    connect(signalNotifier_, &QSocketNotifier::activated, this, [this] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
+        endAtSystemRequest();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void TApplication::endAtSystemRequest() {
+    // Log-off, shutdown or an interrupt: end at once, without any window's close handler.
+    for (const auto& form : forms_) {
+        form->hide();
+    }
+    Terminate();
+}
+
+} // namespace tempolumen::toolkit

@@ -1,0 +1,374 @@
+#include "toolkit/tform.h"
+
+#include "toolkit/caption_bar.h"
+#include "toolkit/errors.h"
+#include "toolkit/form_loader.h"
+#include "toolkit/scaling.h"
+#include "toolkit/tapplication.h"
+#include "toolkit/tcontrol.h"
+#include "toolkit/tpopupmenu.h"
+#include "toolkit/tscreen.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace tempolumen::toolkit {
+namespace {
+
+constexpr Qt::KeyboardModifiers ShiftCtrlAlt =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+
+// The 8-bit character a key press types, if any. Ctrl with a letter types its control code
+// (Ctrl+X is 24), whatever text the platform attached.
+std::optional<char> typedCharacter(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers state = event.modifiers() & ShiftCtrlAlt;
+    if ((state & Qt::ControlModifier) && !(state & Qt::AltModifier) && event.key() >= Qt::Key_A &&
+        event.key() <= Qt::Key_Z) {
+        return static_cast<char>(event.key() - Qt::Key_A + 1);
+    }
+    const QString text = event.text();
+    if (text.size() == 1 && text[0].unicode() < 256) {
+        return static_cast<char>(text[0].unicode());
+    }
+    return std::nullopt;
+}
+
+// The controls directly inside a container, in tab order.
+std::vector<TControl*> inTabOrder(const QWidget* container) {
+    std::vector<TControl*> result;
+    for (QObject* child : container->children()) {
+        if (auto* control = qobject_cast<TControl*>(child)) {
+            result.push_back(control);
+        }
+    }
+    std::stable_sort(result.begin(), result.end(), [](const TControl* a, const TControl* b) {
+        return a->TabOrder() < b->TabOrder();
+    });
+    return result;
+}
+
+TControl* firstFocusable(const QWidget* container) {
+    for (TControl* control : inTabOrder(container)) {
+        if (control->canFocus() && control->isEnabled() && !control->isHidden()) {
+            return control;
+        }
+        if (TControl* inner = firstFocusable(control)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TForm::TForm()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), caption_(new CaptionBar(this)),
+      client_(new QWidget(this)) {
+    client_->setAutoFillBackground(true);
+    setColor(QApplication::palette().color(QPalette::Button)); // a dialog's face unless stored
+    layoutFrame();
+}
+
+TForm::~TForm() = default;
+
+void TForm::Construct() {
+    loadFormDescription(*this, classInfo());
+    if (OnCreate) {
+        invokeHandler([this] { OnCreate(this); });
+    }
+}
+
+int TForm::frameHeight() const { return 2 * FrameWidth + CaptionBar::BarHeight; }
+
+int TForm::ClientWidth() const { return width() - 2 * FrameWidth; }
+
+int TForm::ClientHeight() const { return height() - frameHeight(); }
+
+void TForm::setClientWidth(int width) { setOuterSize(width + 2 * FrameWidth, height()); }
+
+void TForm::setClientHeight(int height) { setOuterSize(width(), height + frameHeight()); }
+
+void TForm::setOuterSize(int width, int height) {
+    resize(width, height);
+    layoutFrame(); // now, not at the next show: handlers read the sizes at once
+}
+
+void TForm::layoutFrame() {
+    caption_->setGeometry(FrameWidth, FrameWidth, std::max(0, width() - 2 * FrameWidth),
+                          CaptionBar::BarHeight);
+    client_->setGeometry(FrameWidth, FrameWidth + CaptionBar::BarHeight,
+                         std::max(0, ClientWidth()), std::max(0, ClientHeight()));
+    for (TControl* control : inTabOrder(client_)) {
+        control->realign();
+    }
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+    layoutFrame();
+    QWidget::resizeEvent(event);
+    if (OnResize) {
+        invokeHandler([this] { OnResize(this); });
+    }
+}
+
+void TForm::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette(), false, &palette().brush(QPalette::Button));
+}
+
+void TForm::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+    caption_->update();
+}
+
+void TForm::setColor(const QColor& color) {
+    color_ = color;
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, color);
+    client_->setPalette(palette);
+}
+
+void TForm::setFontSpec(const TFont& font) {
+    font_ = font;
+    for (TControl* control : controls()) {
+        if (control->ParentFont()) {
+            control->fontChanged();
+        }
+    }
+}
+
+void TForm::setIconImages(const std::vector<QPixmap>& images) {
+    iconImages_ = images;
+    if (!images.empty()) {
+        setWindowIcon(QIcon(images.front()));
+    }
+}
+
+void TForm::setActiveControl(TControl* control) { activeControl_ = control; }
+
+std::vector<TControl*> TForm::controls() const { return inTabOrder(client_); }
+
+void TForm::ScaleBy(int m, int d) {
+    for (TControl* control : controls()) {
+        control->scaleBy(m, d);
+    }
+    const int height = scaleFontHeight(font_.pixelHeight(), m, d, pixelsPerInch_);
+    font_.Height = font_.Height < 0 ? -height : height;
+    setOuterSize(mulDivRoundHalfUp(ClientWidth(), m, d) + 2 * FrameWidth,
+                 mulDivRoundHalfUp(ClientHeight(), m, d) + frameHeight());
+}
+
+void TForm::setFormStyle(TFormStyle style) {
+    if (style == formStyle_) {
+        return;
+    }
+    formStyle_ = style;
+    const bool wasShown = isVisible();
+    const QRect place = geometry();
+    if (wasShown) {
+        Hide(); // the old window leaves the screen at once
+    }
+    setWindowFlag(Qt::WindowStaysOnTopHint, style == TFormStyle::fsStayOnTop);
+    setGeometry(place);
+    if (wasShown) {
+        QWidget::setWindowState(Qt::WindowNoState);
+        Show(); // shown anew: OnShow runs before it is back on the screen
+    }
+}
+
+TWindowState TForm::WindowState() const {
+    return isMinimized() ? TWindowState::wsMinimized : TWindowState::wsNormal;
+}
+
+void TForm::setWindowState(TWindowState state) {
+    if (state == WindowState()) {
+        return;
+    }
+    if (state == TWindowState::wsMinimized) {
+        showMinimized();
+    } else {
+        showNormal();
+    }
+}
+
+void TForm::setVisible(bool visible) {
+    if (visible && !isVisible() && !firingOnShow_) {
+        firingOnShow_ = true;
+        if (OnShow) {
+            invokeHandler([this] { OnShow(this); });
+        }
+        firingOnShow_ = false;
+        const TApplication* app = TApplication::instance();
+        if ((app != nullptr && app->Terminated()) || isVisible()) {
+            return; // the program is ending, or the handler showed the window itself
+        }
+    }
+    QWidget::setVisible(visible);
+    if (visible) {
+        if (!isMinimized()) {
+            activateWindow(); // a window that is shown becomes the active one
+        }
+        focusFirstControl();
+    }
+}
+
+void TForm::focusFirstControl() {
+    QWidget* focused = focusWidget();
+    if (focused != nullptr && focused->window() == this) {
+        return;
+    }
+    TControl* target = activeControl_ != nullptr ? activeControl_.data() : firstFocusable(client_);
+    if (target != nullptr) {
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            focusFirstControl();
+        }
+        caption_->update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TForm::Close() { close(); }
+
+void TForm::closeEvent(QCloseEvent* event) {
+    event->ignore(); // this window decides below whether and how it goes
+    if (isModal()) {
+        setModalResult(mrCancel);
+        return;
+    }
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose && !invokeHandler([&] { OnClose(this, action); })) {
+        return; // the handler failed: the close does not complete
+    }
+    if (action == TCloseAction::caNone) {
+        return;
+    }
+    if (TApplication* app = TApplication::instance(); app != nullptr && app->MainForm() == this) {
+        app->Terminate();
+        return;
+    }
+    if (action == TCloseAction::caMinimize) {
+        setWindowState(TWindowState::wsMinimized);
+    } else {
+        Hide();
+    }
+}
+
+void TForm::setModalResult(int result) {
+    modalResult_ = result;
+    if (result != mrNone && modalLoop_ != nullptr) {
+        modalLoop_->quit();
+    }
+}
+
+int TForm::ShowModal() {
+    if (isVisible() || isModal()) {
+        throw InvalidOperation(QStringLiteral("Cannot make a visible window modal"));
+    }
+    // The user can reach only this window while it is up.
+    std::vector<QPointer<QWidget>> disabled;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && window->isEnabled()) {
+            window->setEnabled(false);
+            disabled.emplace_back(window);
+        }
+    }
+    const QPointer<QWidget> activeBefore = QApplication::activeWindow();
+    // Re-enables them however the showing ends.
+    struct Reenable {
+        std::vector<QPointer<QWidget>> windows;
+        void now() {
+            for (const QPointer<QWidget>& window : windows) {
+                if (window != nullptr) {
+                    window->setEnabled(true);
+                }
+            }
+            windows.clear();
+        }
+        ~Reenable() { now(); }
+    } reenable{std::move(disabled)};
+
+    if (!shownBefore_ && position_ == TPosition::poScreenCenter) {
+        move(std::max(0, (Screen().Width() - Width()) / 2),
+             std::max(0, (Screen().Height() - Height()) / 2));
+    }
+    shownBefore_ = true;
+
+    QEventLoop loop;
+    modalResult_ = mrNone;
+    modalLoop_ = &loop;
+    Show();
+    raise();
+    activateWindow();
+    const TApplication* app = TApplication::instance();
+    if (modalResult_ == mrNone && (app == nullptr || !app->Terminated())) {
+        loop.exec(QEventLoop::DialogExec);
+    }
+    modalLoop_ = nullptr;
+
+    const bool wasActive = isActiveWindow();
+    Hide();
+    reenable.now();
+    if (wasActive && activeBefore != nullptr && activeBefore->isVisible()) {
+        activeBefore->activateWindow();
+    }
+    return modalResult_;
+}
+
+bool TForm::previewInput(QObject*, QEvent* event) {
+    if (!isEnabled()) {
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        return previewKey(static_cast<QKeyEvent&>(*event));
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        if (mouse.button() == Qt::RightButton && popupMenu_ != nullptr && popupMenu_->AutoPopup()) {
+            popupMenu_->Popup(mouse.globalPosition().toPoint());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TForm::previewKey(QKeyEvent& event) {
+    // Menu shortcuts come first, before the focused control sees the key.
+    if (popupMenu_ != nullptr && !popupMenu_->isOpen() && popupMenu_->IsShortCut(event)) {
+        return true;
+    }
+    const Qt::KeyboardModifiers state = event.modifiers() & ShiftCtrlAlt;
+    if (state == Qt::AltModifier && event.key() == Qt::Key_F4) {
+        Close(); // also without a window manager to do it
+        return true;
+    }
+    if (state == Qt::AltModifier && event.key() == Qt::Key_Space && systemMenu_) {
+        caption_->showSystemMenu();
+        return true;
+    }
+    if (OnKeyPress) {
+        if (const std::optional<char> typed = typedCharacter(event)) {
+            char key = *typed;
+            invokeHandler([&] { OnKeyPress(this, key); });
+            if (key == 0) {
+                return true; // the handler swallowed it
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace tempolumen::toolkit

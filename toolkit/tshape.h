@@ -1,0 +1,30 @@
+#pragma once
+
+#include "toolkit/tcontrol.h"
+
+namespace tempolumen::toolkit {
+
+enum class TShapeType { stRectangle, stCircle };
+
+// A filled figure with a one-pixel black outline. A lamp is a circle whose brush colour is its
+// only state.
+class TShape : public TControl {
+    Q_OBJECT
+public:
+    explicit TShape(QWidget* parent);
+
+    TShapeType Shape() const { return shape_; }
+    void setShape(TShapeType shape);
+    QColor BrushColor() const { return brush_; }
+    // Repaints once the running handler has returned, and only when the colour really changes.
+    void setBrushColor(const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TShapeType shape_ = TShapeType::stRectangle;
+    QColor brush_ = Qt::white;
+};
+
+} // namespace tempolumen::toolkit

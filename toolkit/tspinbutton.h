@@ -1,0 +1,66 @@
+#pragma once
+
+#include "toolkit/events.h"
+#include "toolkit/tcontrol.h"
+#include "toolkit/timer_source.h"
+
+#include <QPixmap>
+
+namespace tempolumen::toolkit {
+
+// A pair of arrow buttons stacked vertically. For a control H pixels high the upper half covers
+// rows 0 .. H/2-1 and the lower half rows H/2-1 .. H-1; the shared row belongs to the lower
+// button, which lies on top. Only the left mouse button counts: a click steps once, at the
+// release over the half; held, it repeats 400 ms after the press and every 100 ms after that,
+// pausing while the pointer is off the half. Up and Space step up, Down steps down.
+class TSpinButton : public TControl {
+    Q_OBJECT
+public:
+    static constexpr int FirstRepeatMs = 400;
+    static constexpr int RepeatMs = 100;
+
+    enum class Half { None, Up, Down };
+
+    explicit TSpinButton(QWidget* parent);
+    ~TSpinButton() override;
+
+    void setUpGlyph(const QPixmap& glyph);
+    void setDownGlyph(const QPixmap& glyph);
+    void setOnUpClick(TNotifyEvent handler) { onUpClick_ = std::move(handler); }
+    void setOnDownClick(TNotifyEvent handler) { onDownClick_ = std::move(handler); }
+    bool canFocus() const override { return true; }
+
+    // The half a press at this point lands on.
+    Half halfAt(QPoint point) const;
+    // Whether the point lies over the given half (the shared row counts for both).
+    bool isOver(Half half, QPoint point) const;
+    Half pressedHalf() const { return pressed_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QRect halfRect(Half half) const;
+    void step(Half half);
+    void startRepeat(int intervalMs);
+    void stopRepeat();
+    void repeatTick();
+
+    TimerSource& timers_;
+    TimerSource::TimerId repeatId_ = 0;
+    bool firstRepeat_ = false;
+    Half pressed_ = Half::None;
+    bool pointerOver_ = false;
+    QPixmap upGlyph_;
+    QPixmap downGlyph_;
+    TNotifyEvent onUpClick_;
+    TNotifyEvent onDownClick_;
+};
+
+} // namespace tempolumen::toolkit

@@ -1,0 +1,186 @@
+#include "ui/main_window/tform1.h"
+
+#include "engine/lamp_colour.h"
+#include "engine/lamp_sequencer.h"
+#include "engine/tempo_control.h"
+#include "toolkit/colours.h"
+#include "toolkit/errors.h"
+#include "toolkit/tmenuitem.h"
+#include "toolkit/tpanel.h"
+#include "toolkit/tpopupmenu.h"
+#include "toolkit/tscreen.h"
+#include "toolkit/tshape.h"
+#include "toolkit/tspinbutton.h"
+#include "toolkit/ttimer.h"
+#include "ui/about_dialog/tabouttrelvane.h"
+
+namespace tempolumen::ui {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The layout is designed for a screen this wide; the window scales itself to the real one.
+constexpr int DesignedScreenWidth = 640;
+
+TAbouttrelvane& aboutDialog() {
+    if (Abouttrelvane == nullptr) {
+        throw toolkit::InvalidOperation(QStringLiteral("The about dialog does not exist"));
+    }
+    return *Abouttrelvane;
+}
+
+} // namespace
+
+TForm1::TForm1(engine::EngineState& state, engine::RandomSource& random)
+    : state_(state), random_(random) {}
+
+const toolkit::FormClassInfo& TForm1::formClass() {
+    static const toolkit::FormClassInfo info =
+        toolkit::FormClass<TForm1>(QStringLiteral("TForm1"), QStringLiteral(":/ui/main_window/form1.json"))
+            .field("Timer1", &TForm1::Timer1)
+            .field("SpinButton1", &TForm1::SpinButton1)
+            .field("PopupMenu1", &TForm1::PopupMenu1)
+            .field("Red1", &TForm1::Red1)
+            .field("Green1", &TForm1::Green1)
+            .field("Yellow1", &TForm1::Yellow1)
+            .field("Quit1", &TForm1::Quit1)
+            .field("About1", &TForm1::About1)
+            .field("Blue1", &TForm1::Blue1)
+            .field("Shape1", &TForm1::Shape1)
+            .field("Shape2", &TForm1::Shape2)
+            .field("Shape3", &TForm1::Shape3)
+            .field("Shape4", &TForm1::Shape4)
+            .field("Shape5", &TForm1::Shape5)
+            .field("Shape6", &TForm1::Shape6)
+            .field("Shape7", &TForm1::Shape7)
+            .field("N1", &TForm1::N1)
+            .field("Back1", &TForm1::Back1)
+            .field("N2", &TForm1::N2)
+            .field("Ran", &TForm1::Ran)
+            .field("Cool", &TForm1::Cool)
+            .field("stp", &TForm1::stp)
+            .field("Panel1", &TForm1::Panel1)
+            .field("Panel2", &TForm1::Panel2)
+            .field("Minimize1", &TForm1::Minimize1)
+            .handler("FormCreate", &TForm1::FormCreate)
+            .handler("storlek", &TForm1::storlek)
+            .handler("blinka", &TForm1::blinka)
+            .handler("ner", &TForm1::ner)
+            .handler("upp", &TForm1::upp)
+            .handler("tangent", &TForm1::tangent)
+            .handler("introvisa", &TForm1::introvisa)
+            .handler("avsl", &TForm1::avsl)
+            .handler("red", &TForm1::red)
+            .handler("green", &TForm1::green)
+            .handler("gul", &TForm1::gul)
+            .handler("bla", &TForm1::bla)
+            .handler("randomcheck", &TForm1::randomcheck)
+            .handler("coolcheck", &TForm1::coolcheck)
+            .handler("markback", &TForm1::markback)
+            .handler("stanna", &TForm1::stanna)
+            .handler("minimera", &TForm1::minimera)
+            .handler("About1Click", &TForm1::About1Click)
+            .handler("slut", &TForm1::slut)
+            .info();
+    return info;
+}
+
+toolkit::TShape* TForm1::lamp(int n) const {
+    const std::array<toolkit::TShape*, engine::LampCount> lamps = {Shape1, Shape2, Shape3, Shape4,
+                                                                   Shape5, Shape6, Shape7};
+    return lamps.at(static_cast<std::size_t>(n - 1));
+}
+
+void TForm1::FormCreate(TObject*) {
+    const int screenWidth = toolkit::Screen().Width();
+    ScaleBy(screenWidth, DesignedScreenWidth);
+    setWidth(screenWidth);
+    // Caption bar and frame, read through the window's reference, plus two pixels.
+    setHeight(SpinButton1->Height() + (Form1->Height() - Form1->ClientHeight()) + 2);
+}
+
+void TForm1::storlek(TObject*) {}
+
+void TForm1::blinka(TObject*) {
+    const engine::BeatOptions options{Ran->Checked(), Cool->Checked(), Back1->Checked()};
+    for (const engine::LampAssignment& change : engine::AdvanceBeat(state_, options, random_)) {
+        lamp(change.lamp)->setBrushColor(toolkit::colourFromValue(change.colour));
+    }
+}
+
+void TForm1::ner(TObject*) { tempoUpdate(engine::applyTempoStep(state_, engine::TempoStep::Down)); }
+
+void TForm1::upp(TObject*) { tempoUpdate(engine::applyTempoStep(state_, engine::TempoStep::Up)); }
+
+void TForm1::tangent(TObject*, char& Key) {
+    tempoUpdate(engine::applyTempoStep(state_, engine::tempoStepForKey(Key)));
+}
+
+void TForm1::tempoUpdate(std::optional<std::uint16_t> interval) {
+    if (!interval) {
+        return; // beyond a bound: neither the timer nor the readout changes
+    }
+    Timer1->setInterval(*interval); // may fail; then the readout keeps the old tempo
+    Panel2->setCaption(QString::number(state_.Bpm));
+}
+
+void TForm1::introvisa(TObject*) { aboutDialog().ShowModal(); }
+
+void TForm1::avsl(TObject*, TCloseAction&) { aboutDialog().ShowModal(); }
+
+void TForm1::chooseColour(ColourChoice choice) {
+    // The marks in the order Red, Yellow, Green, Blue, Random; exactly one ends up set.
+    Red1->setChecked(choice == ColourChoice::Red);
+    Yellow1->setChecked(choice == ColourChoice::Yellow);
+    Green1->setChecked(choice == ColourChoice::Green);
+    Blue1->setChecked(choice == ColourChoice::Blue);
+    Ran->setChecked(choice == ColourChoice::Random);
+    switch (choice) {
+    case ColourChoice::Red:
+        state_.ColourIndex = 1;
+        break;
+    case ColourChoice::Green:
+        state_.ColourIndex = 2;
+        break;
+    case ColourChoice::Yellow:
+        state_.ColourIndex = 3;
+        break;
+    case ColourChoice::Blue:
+        state_.ColourIndex = 4;
+        break;
+    case ColourChoice::Random:
+        break; // the next beats draw it
+    }
+}
+
+void TForm1::red(TObject*) { chooseColour(ColourChoice::Red); }
+void TForm1::green(TObject*) { chooseColour(ColourChoice::Green); }
+void TForm1::gul(TObject*) { chooseColour(ColourChoice::Yellow); }
+void TForm1::bla(TObject*) { chooseColour(ColourChoice::Blue); }
+void TForm1::randomcheck(TObject*) { chooseColour(ColourChoice::Random); }
+
+void TForm1::switchPattern(toolkit::TMenuItem* flag) {
+    flag->setChecked(!flag->Checked());
+    // Each step darkens only what its own pattern lit, so clear what the old one left.
+    for (int n = 1; n <= engine::LampCount; ++n) {
+        lamp(n)->setBrushColor(toolkit::colourFromValue(engine::Dark));
+    }
+}
+
+void TForm1::coolcheck(TObject*) { switchPattern(Cool); }
+void TForm1::markback(TObject*) { switchPattern(Back1); }
+
+void TForm1::stanna(TObject*) {
+    const bool onTop = stp->Checked();
+    Form1->setFormStyle(onTop ? toolkit::TFormStyle::fsNormal : toolkit::TFormStyle::fsStayOnTop);
+    stp->setChecked(!onTop);
+}
+
+void TForm1::minimera(TObject*) { Form1->setWindowState(toolkit::TWindowState::wsMinimized); }
+
+void TForm1::About1Click(TObject*) { aboutDialog().ShowModal(); }
+
+void TForm1::slut(TObject*) { Close(); }
+
+} // namespace tempolumen::ui
