@@ -11,4 +11,6 @@ void preferX11Platform() {
     }
 }
 
+void preferQtEventDispatcher() { qputenv("QT_NO_GLIB", QByteArrayLiteral("1")); }
+
 } // namespace tempolumen::app

@@ -6,4 +6,8 @@ namespace tempolumen::app {
 // place on the screen is part of what it is, and only X11 lets a window choose it.
 void preferX11Platform();
 
+// Qt's own event dispatcher instead of GLib's: it wakes up on time for the beat timers, where
+// GLib's runs milliseconds late at short periods.
+void preferQtEventDispatcher();
+
 } // namespace tempolumen::app

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing for the given needs: build, run, test.
+# Installs the Debian packages that are missing for the given needs: build, run, test, screenshot.
 # Usage: scripts/setup.sh build run [test]
 set -euo pipefail
 
 declare -A NEEDS=(
-    [build]="cmake ninja-build g++ qt6-base-dev libgl-dev"
+    [build]="cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev"
     [run]="qt6-qpa-plugins fonts-dseg fonts-dejavu-core"
-    [test]="xvfb xauth xdotool x11-utils openbox"
+    [test]="xvfb xauth xdotool x11-utils openbox desktop-file-utils appstream dpkg-dev"
+    [screenshot]="xvfb xauth xdotool x11-utils imagemagick"
 )
 
 wanted=()

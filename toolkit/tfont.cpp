@@ -18,7 +18,8 @@ QString substituteFamily(const QString& designed) {
     if (designed == QLatin1String("Digital SF")) {
         return digital;
     }
-    if (QFontDatabase::families().contains(designed)) {
+    static const QStringList installed = QFontDatabase::families();
+    if (installed.contains(designed)) {
         return designed;
     }
     return QStringLiteral("DejaVu Sans");

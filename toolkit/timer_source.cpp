@@ -1,13 +1,23 @@
 #include "toolkit/timer_source.h"
 
-#include <QTimerEvent>
+#include <QSocketNotifier>
 
-#include <chrono>
+#include <cerrno>
+#include <ctime>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace tempolumen::toolkit {
 namespace {
 
 TimerSource* installed = nullptr;
+
+timespec fromMs(int ms) {
+    timespec t{};
+    t.tv_sec = ms / 1000;
+    t.tv_nsec = static_cast<long>(ms % 1000) * 1'000'000L;
+    return t;
+}
 
 } // namespace
 
@@ -21,32 +31,71 @@ TimerSource& TimerSource::current() {
 
 void TimerSource::install(TimerSource* source) { installed = source; }
 
-TimerSource::TimerId SystemTimerSource::startTimer(int intervalMs, std::function<void()> onTick) {
-    const int id = QObject::startTimer(intervalMs, Qt::PreciseTimer);
-    if (id != 0) {
-        ticks_[id] = std::move(onTick);
+SystemTimerSource::SystemTimerSource() = default;
+
+SystemTimerSource::~SystemTimerSource() {
+    for (auto& [id, timer] : timers_) {
+        timer.notifier.reset();
+        ::close(timer.fd);
     }
+}
+
+TimerSource::TimerId SystemTimerSource::startTimer(int intervalMs, std::function<void()> onTick) {
+    if (refuse_ || intervalMs <= 0) {
+        return 0;
+    }
+    const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    itimerspec spec{};
+    spec.it_interval = fromMs(intervalMs);
+    spec.it_value = fromMs(intervalMs);
+    if (::timerfd_settime(fd, 0, &spec, nullptr) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    const TimerId id = nextId_++;
+    Timer& timer = timers_[id];
+    timer.fd = fd;
+    timer.onTick = std::move(onTick);
+    timer.notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(timer.notifier.get(), &QSocketNotifier::activated, this, [this, id] { fire(id); });
     return id;
 }
 
 void SystemTimerSource::stopTimer(TimerId id) {
-    if (ticks_.erase(id) != 0) {
-        killTimer(id);
+    const auto it = timers_.find(id);
+    if (it == timers_.end()) {
+        return;
     }
+    // The notifier may be the one whose signal is running now: let it go once that is over
+    // (or with this source, if no event loop runs again).
+    QSocketNotifier* notifier = it->second.notifier.release();
+    notifier->setEnabled(false);
+    notifier->setParent(this);
+    notifier->deleteLater();
+    ::close(it->second.fd);
+    timers_.erase(it);
 }
 
 std::int64_t SystemTimerSource::nowMs() const {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
 }
 
-void SystemTimerSource::timerEvent(QTimerEvent* event) {
-    const auto it = ticks_.find(event->timerId());
-    if (it == ticks_.end()) {
+void SystemTimerSource::fire(TimerId id) {
+    const auto it = timers_.find(id);
+    if (it == timers_.end()) {
         return;
     }
+    std::uint64_t expirations = 0;
+    if (::read(it->second.fd, &expirations, sizeof expirations) != sizeof expirations) {
+        return; // nothing due (spurious wake-up)
+    }
     // A tick may stop its own timer or start others; call a copy.
-    const std::function<void()> tick = it->second;
+    const std::function<void()> tick = it->second.onTick;
     tick();
 }
 

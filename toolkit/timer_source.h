@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
+
+class QSocketNotifier;
 
 namespace tempolumen::toolkit {
 
@@ -28,19 +31,33 @@ public:
     static void install(TimerSource* source);
 };
 
-// Timers of the event loop (precise, so a 500 ms beat neither wanders nor runs fast), delivered
-// in whichever loop is running, nested modal loops included.
+// Kernel timers on the monotonic clock (timerfd), each watched by the event loop. The kernel
+// keeps the deadlines absolute, so a period never drifts and a tick is not rounded to a whole
+// millisecond; ticks arrive in whichever event loop runs, nested modal loops included. Ticks
+// that fall due while the loop is busy are delivered once, as one late tick.
 class SystemTimerSource final : public QObject, public TimerSource {
 public:
+    SystemTimerSource();
+    ~SystemTimerSource() override;
+
     TimerId startTimer(int intervalMs, std::function<void()> onTick) override;
     void stopTimer(TimerId id) override;
     std::int64_t nowMs() const override;
 
-protected:
-    void timerEvent(QTimerEvent* event) override;
+    // Makes the next startTimer calls fail, as a system out of timers would (fault tests).
+    void setRefuse(bool refuse) { refuse_ = refuse; }
 
 private:
-    std::unordered_map<int, std::function<void()>> ticks_;
+    struct Timer {
+        int fd = -1;
+        std::unique_ptr<QSocketNotifier> notifier;
+        std::function<void()> onTick;
+    };
+    void fire(TimerId id);
+
+    std::unordered_map<TimerId, Timer> timers_;
+    TimerId nextId_ = 1;
+    bool refuse_ = false;
 };
 
 } // namespace tempolumen::toolkit

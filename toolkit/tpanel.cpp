@@ -61,9 +61,8 @@ void TPanel::paintEvent(QPaintEvent*) {
     if (caption_.isEmpty()) {
         return;
     }
-    const TFont font = effectiveFont();
-    painter.setFont(font.toQFont());
-    painter.setPen(font.Color);
+    painter.setFont(font()); // the effective font, applied when it changed
+    painter.setPen(effectiveFont().Color);
     Qt::Alignment horizontal = Qt::AlignHCenter;
     if (alignment_ == TAlignment::taLeftJustify) {
         horizontal = Qt::AlignLeft;

@@ -1,14 +1,16 @@
 #include "toolkit/tshape.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <algorithm>
 
 namespace tempolumen::toolkit {
 
 TShape::TShape(QWidget* parent) : TControl(parent) {
-    // Paints nothing outside its figure: what lies behind shows through.
-    setAttribute(Qt::WA_NoSystemBackground);
+    // Paints its whole box itself (the parent's colour around the figure), so a lamp change
+    // repaints that lamp alone and not the strip behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TShape::setShape(TShapeType shape) {
@@ -25,7 +27,30 @@ void TShape::setBrushColor(const QColor& colour) {
 }
 
 void TShape::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    // Rasterising a circle costs far more than copying one: each look (size, figure, colours)
+    // is drawn once and kept, so a beat only copies two lamps.
+    const QWidget* parent = parentWidget();
+    const QColor background = parent != nullptr ? parent->palette().color(parent->backgroundRole())
+                                                : palette().color(QPalette::Window);
+    const QString key = QStringLiteral("tshape:%1x%2:%3:%4:%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(static_cast<int>(shape_))
+                            .arg(brush_.rgba(), 8, 16)
+                            .arg(background.rgba(), 8, 16);
+    QPixmap look;
+    if (!QPixmapCache::find(key, &look)) {
+        look = QPixmap(size());
+        look.fill(background);
+        QPainter painter(&look);
+        paintFigure(painter);
+        painter.end();
+        QPixmapCache::insert(key, look);
+    }
+    QPainter(this).drawPixmap(0, 0, look);
+}
+
+void TShape::paintFigure(QPainter& painter) const {
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(brush_);
     if (shape_ == TShapeType::stCircle) {

@@ -2,6 +2,8 @@
 
 #include "toolkit/tcontrol.h"
 
+class QPainter;
+
 namespace tempolumen::toolkit {
 
 enum class TShapeType { stRectangle, stCircle };
@@ -23,6 +25,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintFigure(QPainter& painter) const;
+
     TShapeType shape_ = TShapeType::stRectangle;
     QColor brush_ = Qt::white;
 };
