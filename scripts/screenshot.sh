@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot.png, the picture in the README and the AppStream metadata: the strip a few
+# beats after start, as the program draws it under its own Xvfb (1024 x 768).
+# Usage: scripts/screenshot.sh [output.png]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+output=${1:-docs/screenshot.png}
+
+scripts/setup.sh build run screenshot
+cmake --preset default >/dev/null
+cmake --build --preset default --target tempolumen
+
+scratch=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+    [[ -n $program_pid ]] && kill -TERM "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s $scratch/display ]] && break
+    sleep 0.1
+done
+[[ -s $scratch/display ]] || { cat "$scratch/xvfb.log" >&2; echo "screenshot: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$scratch/display")
+
+env -u QT_QPA_PLATFORM build/tempolumen >"$scratch/program.log" 2>&1 &
+program_pid=$!
+
+# window_of <title pattern>: the id of the first top-level window whose title matches, or nothing.
+window_of() { xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\".*/\1/p" | head -n 1; }
+wait_for() { # wait_for <what> <command...>: retries the command for up to 10 s
+    local what=$1; shift
+    for _ in $(seq 100); do
+        "$@" && return 0
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    cat "$scratch/program.log" >&2
+    echo "screenshot: $what" >&2
+    exit 1
+}
+about_shown() { [[ -n $(window_of 'About Tempolumen') ]]; }
+about_gone() { ! xwininfo -id "$(window_of 'About Tempolumen')" 2>/dev/null | grep -q 'IsViewable'; }
+strip_shown() { # the program's one viewable window other than the about dialog
+    local id
+    strip=
+    for id in $(xdotool search --onlyvisible --class '^Tempolumen$' 2>/dev/null); do
+        [[ $(xdotool getwindowname "$id") == 'About Tempolumen' ]] || strip=$id
+    done
+    [[ -n $strip ]]
+}
+
+wait_for "the about dialog did not appear" about_shown
+sleep 0.5
+xdotool key Return
+# Keys may not reach it without a window manager: then its OK button.
+for _ in $(seq 20); do about_gone && break; sleep 0.1; done
+about_gone || xdotool mousemove 510 523 click 1
+wait_for "the about dialog did not go" about_gone
+wait_for "the strip did not appear" strip_shown
+
+sleep 2.2 # four beats and a bit at the starting 120 BPM
+
+geometry=$(xwininfo -id "$strip")
+value() { sed -n "s/^ *$1: *\([0-9-]*\)$/\1/p" <<<"$geometry"; }
+crop="$(value Width)x$(value Height)+$(value 'Absolute upper-left X')+$(value 'Absolute upper-left Y')"
+mkdir -p "$(dirname "$output")"
+import -window root -crop "$crop" +repage -strip "$output"
+echo "screenshot: $output ($crop of the screen)"

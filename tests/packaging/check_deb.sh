@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# CPack's Debian package of a built tree: its file name, its control fields, the run-time
+# dependencies that library scanning cannot see, and that it carries the installed tree under /usr.
+# Usage: check_deb.sh <build dir> <version>
+set -euo pipefail
+build=$1
+version=$2
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1; then
+    cat "$scratch/cpack.log" >&2
+    echo "FAIL: cpack failed" >&2
+    exit 1
+fi
+
+deb=$scratch/tempolumen_${version}_$(dpkg --print-architecture).deb
+if [[ ! -f $deb ]]; then
+    ls -l "$scratch" >&2
+    echo "FAIL: $(basename "$deb") was not made" >&2
+    exit 1
+fi
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+field() { dpkg-deb -f "$deb" "$1"; }
+
+[[ $(field Package) == tempolumen ]] || fail "Package is '$(field Package)'"
+[[ $(field Version) == "$version" ]] || fail "Version is '$(field Version)', not $version"
+[[ -n $(field Maintainer) ]] || fail "no Maintainer"
+[[ -n $(field Section) ]] || fail "no Section"
+[[ -n $(field Description) ]] || fail "no Description"
+
+depends=$(field Depends)
+echo "Depends: $depends"
+# One dependency per line, without version constraints or alternatives' spaces.
+names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/^ *//; s/ *$//')
+for package in qt6-qpa-plugins fonts-dseg fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6; do
+    grep -qx "$package" <<<"$names" || fail "Depends does not name $package"
+done
+# dpkg-shlibdeps ran: the C++ runtime comes only from scanning the binary.
+grep -qx 'libstdc++6' <<<"$names" || fail "Depends lacks libstdc++6: were the libraries scanned?"
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+for path in ./usr/bin/tempolumen \
+            ./usr/share/applications/io.github.tempolumen.Tempolumen.desktop \
+            ./usr/share/icons/hicolor/32x32/apps/io.github.tempolumen.Tempolumen.png \
+            ./usr/share/icons/hicolor/scalable/apps/io.github.tempolumen.Tempolumen.svg \
+            ./usr/share/metainfo/io.github.tempolumen.Tempolumen.metainfo.xml \
+            ./usr/share/doc/tempolumen/copyright; do
+    grep -qx "$path" <<<"$contents" || fail "the package lacks $path"
+done
+# Nothing outside /usr (a stray install rule with an absolute destination would land there).
+stray=$(grep -v '^\./$' <<<"$contents" | grep -v '^\./usr/' || true)
+[[ -z $stray ]] || fail "files outside /usr: $stray"
+
+if (( failures > 0 )); then
+    dpkg-deb -I "$deb" >&2
+    exit 1
+fi
+echo "$(basename "$deb") is complete"
