@@ -1,0 +1,131 @@
+// TApplication::CreateForm: the program's reference to a window is filled before the window's
+// OnCreate runs (the main window's handler reads its own sizes through it), and emptied again
+// when the window cannot be built.
+#include "tests/support/manual_timer_source.h"
+#include "tests/support/test_main.h"
+#include "toolkit/errors.h"
+#include "toolkit/form_class.h"
+#include "toolkit/tapplication.h"
+#include "toolkit/tform.h"
+#include "toolkit/tshape.h"
+
+using namespace tempolumen;
+using toolkit::TObject;
+
+namespace {
+
+class TProbeForm;
+// The program-wide reference, as start-up keeps one per window.
+TProbeForm* ProbeForm = nullptr;
+
+class TProbeForm : public toolkit::TForm {
+public:
+    explicit TProbeForm(const toolkit::FormClassInfo& info, bool failInCreate = false)
+        : info_(info), failInCreate_(failInCreate) {}
+
+    toolkit::TShape* Lamp = nullptr;
+
+    // What OnCreate found.
+    bool createRan = false;
+    TProbeForm* referenceAtCreate = nullptr;
+    toolkit::TShape* lampAtCreate = nullptr;
+
+    void probeCreate(TObject*) {
+        createRan = true;
+        referenceAtCreate = ProbeForm;
+        lampAtCreate = Lamp;
+        if (failInCreate_) {
+            throw toolkit::ToolkitError(QStringLiteral("the probe gave up"));
+        }
+    }
+
+    static const toolkit::FormClassInfo& stored() {
+        static const toolkit::FormClassInfo info = classAt(QStringLiteral(PROBE_FORM_PATH));
+        return info;
+    }
+    static const toolkit::FormClassInfo& missing() {
+        static const toolkit::FormClassInfo info = classAt(QStringLiteral(PROBE_FORM_PATH ".missing"));
+        return info;
+    }
+
+protected:
+    const toolkit::FormClassInfo& classInfo() const override { return info_; }
+
+private:
+    static toolkit::FormClassInfo classAt(const QString& path) {
+        return toolkit::FormClass<TProbeForm>(QStringLiteral("TProbeForm"), path)
+            .field("Lamp", &TProbeForm::Lamp)
+            .handler("probeCreate", &TProbeForm::probeCreate)
+            .info();
+    }
+
+    const toolkit::FormClassInfo& info_;
+    bool failInCreate_;
+};
+
+} // namespace
+
+class TestCreateForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        auto* app = toolkit::TApplication::instance();
+        app->setTitle(QStringLiteral("Probe"));
+        app->setErrorPresenter([this](const QString& caption, const QString& text) {
+            errors << caption + ": " + text;
+        });
+        errors.clear();
+    }
+
+    void cleanup() {
+        toolkit::TApplication::instance()->DestroyForms();
+        ProbeForm = nullptr;
+    }
+
+    void referenceIsFilledBeforeOnCreate() {
+        auto* app = toolkit::TApplication::instance();
+        app->CreateForm(ProbeForm, TProbeForm::stored());
+
+        QVERIFY(ProbeForm != nullptr);
+        QVERIFY(ProbeForm->createRan);
+        QCOMPARE(ProbeForm->referenceAtCreate, ProbeForm);
+        // The components were there for the handler too.
+        QVERIFY(ProbeForm->Lamp != nullptr);
+        QCOMPARE(ProbeForm->lampAtCreate, ProbeForm->Lamp);
+        QCOMPARE(ProbeForm->ClientWidth(), 120);
+
+        // The first window created is the main one; later ones are not.
+        TProbeForm* second = nullptr;
+        app->CreateForm(second, TProbeForm::stored());
+        QCOMPARE(app->MainForm(), ProbeForm);
+        QCOMPARE(app->forms().size(), std::size_t{2});
+        QVERIFY(errors.isEmpty());
+    }
+
+    void failedBuildEmptiesTheReference() {
+        auto* app = toolkit::TApplication::instance();
+        QVERIFY_THROWS_EXCEPTION(toolkit::DescriptionError,
+                                 app->CreateForm(ProbeForm, TProbeForm::missing()));
+        QVERIFY(ProbeForm == nullptr); // not left pointing at the destroyed window
+        QVERIFY(app->forms().empty());
+        QCOMPARE(app->MainForm(), nullptr);
+    }
+
+    // An error in OnCreate is reported like any handler's; the window is still built and kept.
+    void errorInOnCreateIsReportedAndTheWindowKept() {
+        auto* app = toolkit::TApplication::instance();
+        app->CreateForm(ProbeForm, TProbeForm::stored(), true);
+
+        QVERIFY(ProbeForm != nullptr);
+        QCOMPARE(ProbeForm->referenceAtCreate, ProbeForm);
+        QCOMPARE(errors, QStringList{"Probe: the probe gave up."});
+        QCOMPARE(app->MainForm(), ProbeForm);
+    }
+
+private:
+    test::ManualTimerSource timers_;
+    QStringList errors;
+};
+
+TEMPOLUMEN_TEST_MAIN(TestCreateForm)
+#include "test_create_form.moc"

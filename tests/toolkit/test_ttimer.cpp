@@ -1,0 +1,96 @@
+// TTimer on a driven clock: when it starts, what a new Interval does to the phase, and a system
+// that has no timer to give.
+#include "tests/support/manual_timer_source.h"
+#include "tests/support/test_main.h"
+#include "toolkit/errors.h"
+#include "toolkit/ttimer.h"
+
+using namespace tempolumen;
+
+namespace {
+
+// A timer as a description leaves it: Interval and handler set, then loaded.
+struct CountedTimer {
+    explicit CountedTimer(int interval) {
+        timer.setInterval(static_cast<std::uint16_t>(interval));
+        timer.setOnTimer([this](toolkit::TObject*) { ++ticks; });
+    }
+    toolkit::TTimer timer{nullptr};
+    int ticks = 0;
+};
+
+} // namespace
+
+class TestTTimer : public QObject {
+    Q_OBJECT
+private slots:
+    void runsOnlyOnceLoaded() {
+        test::ManualTimerSource clock;
+        CountedTimer t(100);
+        clock.advance(1000);
+        QCOMPARE(t.ticks, 0);
+        QVERIFY(!t.timer.running());
+
+        t.timer.loaded();
+        clock.advance(99);
+        QCOMPARE(t.ticks, 0);
+        clock.advance(1);
+        QCOMPARE(t.ticks, 1);
+    }
+
+    void newIntervalAndPhase_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("nextTickAfterSetting"); // set 20 ms into the first period
+        QTest::newRow("same period keeps the phase") << 48 << 48 << 28;
+        QTest::newRow("shorter period restarts") << 49 << 48 << 48;
+        QTest::newRow("longer period restarts") << 48 << 49 << 49;
+    }
+
+    void newIntervalAndPhase() {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(int, nextTickAfterSetting);
+
+        test::ManualTimerSource clock;
+        CountedTimer t(first);
+        t.timer.loaded();
+        clock.advance(20);
+        t.timer.setInterval(static_cast<std::uint16_t>(second));
+
+        clock.advance(nextTickAfterSetting - 1);
+        QCOMPARE(t.ticks, 0);
+        clock.advance(1);
+        QCOMPARE(t.ticks, 1);
+        clock.advance(second);
+        QCOMPARE(t.ticks, 2);
+    }
+
+    // A refused timer: the new Interval is kept, nothing ticks, and the next change tries again.
+    void refusedTimerStaysStoppedUntilTheNextChange() {
+        test::ManualTimerSource clock;
+        CountedTimer t(500);
+        t.timer.loaded();
+
+        clock.setRefuse(true);
+        try {
+            t.timer.setInterval(300);
+            QFAIL("the refusal went unnoticed");
+        } catch (const toolkit::OutOfResources& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Not enough timers available"));
+        }
+        QCOMPARE(t.timer.Interval(), 300);
+        QVERIFY(!t.timer.running());
+        clock.advance(2000);
+        QCOMPARE(t.ticks, 0);
+
+        clock.setRefuse(false);
+        t.timer.setInterval(250);
+        QVERIFY(t.timer.running());
+        clock.advance(250);
+        QCOMPARE(t.ticks, 1);
+    }
+};
+
+TEMPOLUMEN_TEST_MAIN(TestTTimer)
+#include "test_ttimer.moc"

@@ -1,0 +1,356 @@
+// The about dialog: its turning icon, its place on the screen, how a showing ends, and that
+// it refuses to be shown modally twice.
+
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_main.h"
+#include "toolkit/errors.h"
+#include "toolkit/tbitbtn.h"
+#include "toolkit/timage.h"
+#include "toolkit/tmemo.h"
+#include "toolkit/tmenuitem.h"
+#include "toolkit/tpanel.h"
+#include "toolkit/tpopupmenu.h"
+#include "toolkit/tspinbutton.h"
+#include "ui/about_dialog/tabouttrelvane.h"
+#include "ui/main_window/tform1.h"
+
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+using namespace tempolumen;
+
+namespace {
+
+constexpr int FramePeriod = 600; // the icon's frames change this often
+
+// Which frame of the turning icon is up: true for the first (ProgramIcon), false for the second.
+// Exactly one of them shows.
+std::optional<bool> programIconUp(const ui::TAbouttrelvane& about) {
+    const bool first = about.ProgramIcon->isVisibleTo(about.Panel1);
+    const bool second = about.Image2->isVisibleTo(about.Panel1);
+    if (first == second) {
+        return std::nullopt;
+    }
+    return first;
+}
+
+// Runs `action` inside the next modal showing of the about dialog and watches whether that ends
+// the showing. A showing still up a few turns of its loop later is dismissed with OK, and
+// `neededOk` says so.
+class ShowingDriver : public QObject {
+public:
+    ShowingDriver(ui::TAbouttrelvane& about, std::function<void()> action)
+        : QObject(&about), about_(about), action_(std::move(action)) {
+        auto* poll = new QTimer(this);
+        poll->setInterval(1);
+        connect(poll, &QTimer::timeout, this, [this, poll] { tick(poll); });
+        poll->start();
+    }
+    bool ran = false;
+    bool neededOk = false;
+
+private:
+    void tick(QTimer* poll) {
+        if (!ran) {
+            if (about_.isModal()) {
+                ran = true;
+                action_();
+            }
+            return;
+        }
+        if (!about_.isModal()) {
+            poll->stop();
+        } else if (++turns_ == 3) {
+            neededOk = true;
+            about_.OKButton->button()->click();
+        }
+    }
+
+    ui::TAbouttrelvane& about_;
+    std::function<void()> action_;
+    int turns_ = 0;
+};
+
+} // namespace
+
+class TestAbout : public QObject {
+    Q_OBJECT
+private slots:
+    void iconTurnsShownOrHidden();
+    void centredAtFirstShowingThenWhereLeft();
+    void showingEnds_data();
+    void showingEnds();
+    void mainWindowWaitsWhileUp();
+    void focusAndNotes();
+    void refusesASecondModalShowing();
+    void closingTheStripWhileUpIsRefused();
+};
+
+// The two frames alternate every 600 ms of the clock, from the second frame at creation,
+// whether the dialog is up or not; a showing opens on the current frame.
+void TestAbout::iconTurnsShownOrHidden() {
+    test::ProgramFixture program;
+    program.create();
+    ui::TAbouttrelvane& about = program.about();
+
+    QCOMPARE(programIconUp(about), std::optional<bool>(false));
+    program.timers.advance(FramePeriod - 1);
+    QCOMPARE(programIconUp(about), std::optional<bool>(false));
+    program.timers.advance(1);
+    QCOMPARE(programIconUp(about), std::optional<bool>(true));
+    program.timers.advance(FramePeriod);
+    QCOMPARE(programIconUp(about), std::optional<bool>(false));
+    program.timers.advance(FramePeriod);
+    QCOMPARE(programIconUp(about), std::optional<bool>(true));
+
+    QList<std::optional<bool>> whileUp;
+    program.onNextAboutShowing([&] {
+        whileUp << programIconUp(about); // opens where the hidden dialog had got to
+        for (int i = 0; i < 3; ++i) {
+            program.timers.advance(FramePeriod);
+            whileUp << programIconUp(about);
+        }
+        whileUp << std::optional<bool>(about.Image2->isVisible()); // really on the screen
+    });
+    program.form().Show(); // the start-up showing
+    QCOMPARE(whileUp, (QList<std::optional<bool>>{true, false, true, false, true}));
+
+    program.timers.advance(FramePeriod); // hidden again
+    QCOMPARE(programIconUp(about), std::optional<bool>(true));
+    program.timers.advance(FramePeriod);
+    QCOMPARE(programIconUp(about), std::optional<bool>(false));
+
+    std::optional<bool> atSecondShowing;
+    program.onNextAboutShowing([&] { atSecondShowing = programIconUp(about); });
+    program.form().About1->Click();
+    QCOMPARE(atSecondShowing, std::optional<bool>(false));
+    QVERIFY(program.errors.isEmpty());
+}
+
+// The first showing centres the dialog on the screen; later ones leave it where it was left.
+void TestAbout::centredAtFirstShowingThenWhereLeft() {
+    test::ProgramFixture program; // a 1024 x 768 screen
+    program.create();
+    ui::TAbouttrelvane& about = program.about();
+
+    QRect first;
+    program.onNextAboutShowing([&] {
+        first = about.geometry();
+        about.move(40, 30);
+    });
+    program.form().Show();
+    QCOMPARE(first, QRect(358, 223, 308, 322)); // (1024 - 308) div 2, (768 - 322) div 2
+
+    QPoint second;
+    program.onNextAboutShowing([&] { second = about.pos(); });
+    program.form().About1->Click();
+    QCOMPARE(second, QPoint(40, 30));
+}
+
+void TestAbout::showingEnds_data() {
+    QTest::addColumn<int>("key"); // 0: a mouse click on OK
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("ends");
+
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTest::newRow("click on OK") << 0 << none << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << none << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << true;
+    QTest::newRow("Alt+F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::AltModifier) << true;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << none << false;
+    QTest::newRow("letter O") << int(Qt::Key_O) << none << false;
+}
+
+// What ends a showing: OK by mouse or key, and Alt+F4. The result is Cancel in every case, as
+// the OK button's handler closes the dialog after the button has set OK.
+void TestAbout::showingEnds() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, ends);
+
+    test::ProgramFixture program;
+    program.create();
+    program.showMainWindow();
+    ui::TAbouttrelvane& about = program.about();
+
+    QWidget* focusedAtShowing = nullptr;
+    auto* driver = new ShowingDriver(about, [&] {
+        focusedAtShowing = QApplication::focusWidget();
+        if (key == 0) {
+            QTest::mouseClick(about.OKButton->button(), Qt::LeftButton, {},
+                              about.OKButton->button()->rect().center());
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        }
+    });
+    program.form().About1->Click();
+
+    QVERIFY(driver->ran);
+    QCOMPARE(focusedAtShowing, about.OKButton->button());
+    QCOMPARE(driver->neededOk, !ends);
+    QVERIFY(!about.isVisible());
+    QVERIFY(!about.isModal());
+    QCOMPARE(about.ModalResult(), toolkit::TForm::mrCancel);
+    QVERIFY(program.form().isVisible());
+    QVERIFY(!toolkit::TApplication::instance()->Terminated());
+    QVERIFY(program.errors.isEmpty());
+}
+
+// While the dialog is up the strip is disabled and takes neither keys nor the menu; it is
+// enabled again afterwards, and the beat never stops.
+void TestAbout::mainWindowWaitsWhileUp() {
+    test::ProgramFixture program;
+    program.create();
+    program.showMainWindow();
+    ui::TForm1& form = program.form();
+    QVERIFY(form.isEnabled());
+
+    bool enabledDuring = true;
+    bool greenDuring = true;
+    bool menuDuring = true;
+    int beatsDuring = 0;
+    program.onNextAboutShowing([&] {
+        enabledDuring = form.isEnabled();
+        QTest::keyClick(form.SpinButton1, Qt::Key_F2);
+        greenDuring = form.Green1->Checked();
+        QTest::mouseClick(form.Panel2, Qt::RightButton, {}, form.Panel2->rect().center());
+        menuDuring = form.PopupMenu1->isOpen();
+        form.PopupMenu1->menu()->hide();
+        const int before = program.state.BeatCount;
+        program.timers.advance(1000);
+        beatsDuring = program.state.BeatCount - before;
+    });
+    QTest::keyClick(form.SpinButton1, Qt::Key_F10);
+
+    QVERIFY(!enabledDuring);
+    QVERIFY(!greenDuring);
+    QVERIFY(!menuDuring);
+    QCOMPARE(beatsDuring, 2);
+    QVERIFY(form.isEnabled());
+    QTest::keyClick(form.SpinButton1, Qt::Key_F2);
+    QVERIFY(form.Green1->Checked());
+    QVERIFY(program.errors.isEmpty());
+}
+
+// Tab moves between the notes and OK; the notes can be read but not changed.
+void TestAbout::focusAndNotes() {
+    test::ProgramFixture program;
+    program.create();
+    ui::TAbouttrelvane& about = program.about();
+    QWidget* ok = about.OKButton->button();
+    QWidget* notes = about.Memo1->editor();
+    const QStringList lines = about.Memo1->Lines();
+
+    QList<QWidget*> focus;
+    QStringList afterTyping;
+    program.onNextAboutShowing([&] {
+        focus << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        focus << QApplication::focusWidget();
+        QTest::keyClicks(notes, QStringLiteral("xyz"));
+        QTest::keyClick(notes, Qt::Key_Return);
+        QTest::keyClick(notes, Qt::Key_Backspace);
+        QTest::keyClick(notes, Qt::Key_Delete);
+        QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+        afterTyping = about.Memo1->Lines();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        focus << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        focus << QApplication::focusWidget();
+    });
+    program.form().Show();
+
+    QCOMPARE(focus, (QList<QWidget*>{ok, notes, ok, notes}));
+    QCOMPARE(afterTyping, lines);
+    QVERIFY(about.Memo1->ReadOnly());
+
+    QCOMPARE(lines.size(), 14);
+    for (int n = 1; n <= 14; ++n) {
+        const QString& line = lines[n - 1];
+        const QString what = QStringLiteral("line %1: \"%2\"").arg(n).arg(line);
+        if (n <= 7 || n == 9 || n == 10) {
+            QVERIFY2(!line.trimmed().isEmpty(), qPrintable(what));
+        } else if (n == 14) {
+            QVERIFY2(!line.isEmpty() && line.trimmed().isEmpty(), qPrintable(what));
+        } else {
+            QVERIFY2(line.isEmpty(), qPrintable(what));
+        }
+    }
+}
+
+// ShowModal while the dialog is up is refused, and the showing goes on untouched.
+void TestAbout::refusesASecondModalShowing() {
+    test::ProgramFixture program;
+    program.create();
+    program.showMainWindow();
+    ui::TAbouttrelvane& about = program.about();
+
+    QString refusal;
+    bool upAfter = false;
+    QPoint placeBefore;
+    QPoint placeAfter;
+    int resultAfter = -1;
+    program.onNextAboutShowing([&] {
+        placeBefore = about.pos();
+        try {
+            about.ShowModal();
+        } catch (const toolkit::InvalidOperation& e) {
+            refusal = QString::fromUtf8(e.what());
+        }
+        upAfter = about.isVisible() && about.isModal();
+        placeAfter = about.pos();
+        resultAfter = about.ModalResult();
+    });
+    program.form().About1->Click();
+
+    QCOMPARE(refusal, QStringLiteral("Cannot make a visible window modal"));
+    QVERIFY(upAfter);
+    QCOMPARE(placeAfter, placeBefore);
+    QCOMPARE(resultAfter, toolkit::TForm::mrNone);
+    QVERIFY(!about.isVisible());
+    QVERIFY(program.form().isEnabled());
+}
+
+// Closing the strip shows the dialog; asked while the dialog is up, that fails: the error is
+// reported, the close does not complete and the program goes on.
+void TestAbout::closingTheStripWhileUpIsRefused() {
+    test::ProgramFixture program;
+    program.create();
+    program.showMainWindow();
+    ui::TForm1& form = program.form();
+    ui::TAbouttrelvane& about = program.about();
+
+    QStringList errorsDuring;
+    bool terminatedDuring = true;
+    bool dialogUpDuring = false;
+    bool stripShownDuring = false;
+    program.onNextAboutShowing([&] {
+        form.close();
+        errorsDuring = program.errors;
+        terminatedDuring = toolkit::TApplication::instance()->Terminated();
+        dialogUpDuring = about.isVisible() && about.isModal();
+        stripShownDuring = form.isVisible();
+    });
+    form.About1->Click();
+
+    QCOMPARE(errorsDuring, QStringList{"Tempolumen: Cannot make a visible window modal."});
+    QVERIFY(!terminatedDuring);
+    QVERIFY(dialogUpDuring);
+    QVERIFY(stripShownDuring);
+    QVERIFY(!toolkit::TApplication::instance()->Terminated());
+    QVERIFY(form.isVisible());
+    QVERIFY(form.isEnabled());
+    const int count = program.state.BeatCount;
+    program.timers.advance(1000);
+    QCOMPARE(program.state.BeatCount, count + 2);
+    QCOMPARE(program.errors.size(), 1);
+}
+
+TEMPOLUMEN_TEST_MAIN(TestAbout)
+#include "test_about.moc"
