@@ -61,7 +61,11 @@ void TMenuItem::syncAction() {
     action_->setSeparator(isSeparator());
     // The shortcut text stands after a tab, in the menu's shortcut column; the key itself is
     // matched by the window, not by the action.
-    action_->setText(shortCutText_.isEmpty() ? caption_ : caption_ + '\t' + shortCutText_);
+    if (isSeparator()) {
+        action_->setText(QString()); // a plain line, no "-" label
+    } else {
+        action_->setText(shortCutText_.isEmpty() ? caption_ : caption_ + '\t' + shortCutText_);
+    }
     action_->setCheckable(checked_);
     action_->setChecked(checked_);
     action_->setEnabled(enabled_);

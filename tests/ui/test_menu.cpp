@@ -184,9 +184,8 @@ void TestMenu::itemsInOrder() {
         QCOMPARE(entry->objectName(), QString::fromLatin1(e.name));
         QCOMPARE(entry->action(), actions[qsizetype(i)]); // the menu lists them in this order
         QCOMPARE(entry->action()->isSeparator(), e.text == nullptr);
-        if (e.text != nullptr) {
-            QCOMPARE(entry->action()->text(), QString::fromLatin1(e.text));
-        }
+        // A separator is a bare line: no "-" label drawn on it.
+        QCOMPARE(entry->action()->text(), e.text != nullptr ? QString::fromLatin1(e.text) : QString());
         QVERIFY(entry->action()->actionGroup() == nullptr); // marks are independent, no radio set
     }
     QCOMPARE(checkedItems(form), QStringList{"Red1"});

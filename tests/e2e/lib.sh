@@ -1,0 +1,524 @@
+# Helpers for the end-to-end tests: the real program on a private Xvfb, driven with xdotool and
+# read back with xprobe. Source it from a test script:
+#
+#   source "$E2E_LIB"
+#   e2e_begin startup_and_chase
+#   e2e_start_x                      # or: e2e_start_x --wm  (openbox)
+#   e2e_start_program
+#   ...checks...
+#   e2e_finish
+#
+# Environment (set by ctest): TEMPOLUMEN_BIN, XPROBE_BIN, E2E_LIB. E2E_TIME_FACTOR multiplies
+# every wait (default 1; the waits end as soon as their condition holds, so they are generous).
+# Each failure saves a screenshot under e2e-artifacts/<test>/ in the working directory.
+
+set -u
+
+: "${TEMPOLUMEN_BIN:?TEMPOLUMEN_BIN is not set}"
+: "${XPROBE_BIN:?XPROBE_BIN is not set}"
+: "${E2E_TIME_FACTOR:=1}"
+
+E2E_NAME=""
+E2E_TMP=""
+E2E_ARTIFACTS=""
+E2E_FAILURES=0
+E2E_FAIL_SHOTS=0
+E2E_STARTED_AT=$SECONDS
+XVFB_PID=""
+WM_PID=""
+APP_PID=""
+APP_LOG=""
+APP_RUNS=0
+
+# Screen facts for a 1024x768 screen.
+readonly SCREEN_W=1024 SCREEN_H=768
+readonly STRIP_X=0 STRIP_Y=274 STRIP_W=1024 STRIP_H=168
+readonly CLIENT_X=3 CLIENT_Y=$((274 + 21))          # the strip's client area on the screen
+readonly DIALOG_TITLE='^About Tempolumen$'
+readonly STRIP_TITLE='TemPolUmEn Clic droit'
+readonly DIALOG_X=358 DIALOG_Y=223 DIALOG_W=308 DIALOG_H=322
+readonly READOUT_AREA="$((CLIENT_X + 38)),$((CLIENT_Y + 26)),53,27"
+readonly RED=FF0000 GREEN=00FF00 YELLOW=FFFF00 AQUA=00FFFF DARK=000000
+
+# Lamp n (1..7): its centre on the screen.
+lamp_x() { echo $((CLIENT_X + 90 + 128 * ($1 - 1) + 58)); }
+lamp_y() { echo $((CLIENT_Y + 13 + 58)); }
+lamp_centres() {
+    local n
+    for n in 1 2 3 4 5 6 7; do printf '%s,%s ' "$(lamp_x "$n")" "$(lamp_y "$n")"; done
+}
+
+# ---------------------------------------------------------------------------------------------
+# Reporting
+
+e2e_log() { printf '%s\n' "$*"; }
+e2e_step() { printf '\n== %s\n' "$*"; }
+e2e_pass() { printf '   ok: %s\n' "$*"; }
+
+e2e_fail() {
+    E2E_FAILURES=$((E2E_FAILURES + 1))
+    printf '   FAIL: %s\n' "$*"
+    if [[ -n "$XVFB_PID" && $E2E_FAIL_SHOTS -lt 10 ]]; then
+        E2E_FAIL_SHOTS=$((E2E_FAIL_SHOTS + 1))
+        mkdir -p "$E2E_ARTIFACTS"
+        local shot="$E2E_ARTIFACTS/failure-$E2E_FAIL_SHOTS.png"
+        if "$XPROBE_BIN" save "0,0,$SCREEN_W,$SCREEN_H" "$shot" 2>/dev/null; then
+            printf '         screen saved as %s\n' "$shot"
+        fi
+        printf '         windows on the screen:\n'
+        xwininfo -root -tree 2>/dev/null | grep -E '^\s+0x' | sed 's/^/           /'
+    fi
+}
+
+# e2e_check DESCRIPTION COMMAND [ARGS...]: passes when the command succeeds.
+e2e_check() {
+    local what=$1
+    shift
+    if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
+}
+
+# e2e_expect_eq DESCRIPTION ACTUAL EXPECTED
+e2e_expect_eq() {
+    if [[ "$2" == "$3" ]]; then
+        e2e_pass "$1 ($2)"
+    else
+        e2e_fail "$1: got '$2', expected '$3'"
+    fi
+}
+
+# e2e_expect_between DESCRIPTION VALUE LOW HIGH (integers, inclusive)
+e2e_expect_between() {
+    if [[ "$2" =~ ^-?[0-9]+$ ]] && (( $2 >= $3 && $2 <= $4 )); then
+        e2e_pass "$1 ($2, allowed $3..$4)"
+    else
+        e2e_fail "$1: got '$2', allowed $3..$4"
+    fi
+}
+
+# Stops the test at once: what follows depends on what just failed.
+e2e_fatal() {
+    e2e_fail "$*"
+    e2e_log "   (stopping here: the following checks depend on this one)"
+    e2e_finish
+}
+
+e2e_finish() {
+    local took=$((SECONDS - E2E_STARTED_AT))
+    # A program still running is ended the way the system would; it must go cleanly, which in a
+    # sanitizer build also means without a report.
+    if [[ -n "$APP_PID" ]] && e2e_program_running; then
+        e2e_step "ending the program with SIGTERM"
+        kill -TERM "$APP_PID"
+        e2e_wait_exit 20
+        e2e_expect_exit_code "the program ends with code" 0
+    fi
+    if [[ $E2E_FAILURES -eq 0 ]]; then
+        printf '\n%s: all checks passed (%ss)\n' "$E2E_NAME" "$took"
+        exit 0
+    fi
+    e2e_show_program_log
+    printf '\n%s: %d check(s) FAILED (%ss)\n' "$E2E_NAME" "$E2E_FAILURES" "$took"
+    exit 1
+}
+
+e2e_show_program_log() {
+    if [[ -n "$APP_LOG" && -s "$APP_LOG" ]]; then
+        printf '\n-- output of the last program run:\n'
+        sed 's/^/   | /' "$APP_LOG" | tail -n 60
+    fi
+}
+
+# ---------------------------------------------------------------------------------------------
+# Set-up and clean-up
+
+e2e_begin() {
+    E2E_NAME=$1
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tempolumen-e2e-$1.XXXXXX")
+    E2E_ARTIFACTS="$PWD/e2e-artifacts/$1"
+    rm -rf "$E2E_ARTIFACTS"
+    mkdir -p "$E2E_TMP/run" "$E2E_TMP/config" "$E2E_TMP/home"
+    chmod 700 "$E2E_TMP/run"
+    # Nothing from the user's session leaks in.
+    export XDG_RUNTIME_DIR="$E2E_TMP/run" XDG_CONFIG_HOME="$E2E_TMP/config" HOME="$E2E_TMP/home"
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS SESSION_MANAGER
+    unset XAUTHORITY DBUS_SESSION_BUS_ADDRESS
+    export QT_ACCESSIBILITY=0
+    trap e2e_cleanup EXIT
+    trap 'e2e_log "interrupted"; exit 130' INT TERM
+    e2e_log "$E2E_NAME: program $TEMPOLUMEN_BIN"
+}
+
+e2e_stop_pid() {
+    local pid=$1
+    [[ -n "$pid" ]] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    local i
+    for ((i = 0; i < 30; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+e2e_cleanup() {
+    trap - EXIT
+    if [[ -n "$APP_PID" ]] && e2e_program_running; then
+        e2e_log "   (clean-up: the program was still running; stopping it)"
+    fi
+    e2e_stop_pid "$APP_PID"
+    e2e_stop_pid "$WM_PID"
+    e2e_stop_pid "$XVFB_PID"
+    [[ -n "$E2E_TMP" ]] && rm -rf "$E2E_TMP"
+}
+
+# Multiplies a wait in seconds by E2E_TIME_FACTOR; prints a count of 50 ms polls.
+e2e_polls() { awk -v s="$1" -v f="$E2E_TIME_FACTOR" 'BEGIN { printf "%d\n", s * f * 20 + 1 }'; }
+
+# e2e_start_x [--wm]: a private Xvfb on a free display, optionally with openbox.
+e2e_start_x() {
+    local displayfile="$E2E_TMP/display" i
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
+        3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for ((i = 0; i < $(e2e_polls 10); i++)); do
+        [[ -s "$displayfile" ]] && grep -q '^[0-9]' "$displayfile" && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    if ! [[ -s "$displayfile" ]]; then
+        XVFB_PID=""
+        cat "$E2E_TMP/xvfb.log" >&2
+        e2e_fatal "Xvfb did not start"
+    fi
+    DISPLAY=":$(head -n1 "$displayfile")"
+    export DISPLAY
+    for ((i = 0; i < $(e2e_polls 10); i++)); do
+        xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.05
+    done
+    e2e_log "   Xvfb on $DISPLAY (${SCREEN_W}x${SCREEN_H})"
+    # The pointer starts in the middle of the screen, over both windows.
+    xdotool mousemove $((SCREEN_W / 2)) $((SCREEN_H / 2))
+    if [[ "${1:-}" == "--wm" ]]; then
+        e2e_start_wm
+    fi
+}
+
+e2e_start_wm() {
+    # Openbox's defaults, without key bindings or menus of its own that could take the keys.
+    local rc="$E2E_TMP/openbox-rc.xml"
+    cat >"$rc" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <mouse></mouse>
+  <menu></menu>
+</openbox_config>
+XML
+    openbox --sm-disable --config-file "$rc" >"$E2E_TMP/openbox.log" 2>&1 &
+    WM_PID=$!
+    local i
+    for ((i = 0; i < $(e2e_polls 10); i++)); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        cat "$E2E_TMP/openbox.log" >&2
+        e2e_fatal "openbox did not start"
+    fi
+    e2e_log "   openbox is managing the windows"
+}
+
+# Starts the program (not waiting for anything); APP_PID is its process.
+e2e_start_program() {
+    APP_RUNS=$((APP_RUNS + 1))
+    APP_LOG="$E2E_TMP/program-$APP_RUNS.log"
+    "$TEMPOLUMEN_BIN" >"$APP_LOG" 2>&1 &
+    APP_PID=$!
+    e2e_log "   started the program (pid $APP_PID)"
+}
+
+# True while the program runs (a process that ended but is not yet reaped counts as ended).
+e2e_program_running() {
+    [[ -n "$APP_PID" && -r /proc/$APP_PID/stat ]] || return 1
+    local state
+    state=$(awk '{ print $3 }' "/proc/$APP_PID/stat" 2>/dev/null) || return 1
+    [[ -n "$state" && "$state" != Z && "$state" != X ]]
+}
+
+# e2e_wait_exit SECONDS: waits for the program to end; APP_RC is then its exit code, or
+# "running" when it did not end in time. (Not in a command substitution: only this shell can
+# collect the code of its child.)
+APP_RC=""
+e2e_wait_exit() {
+    local i
+    for ((i = 0; i < $(e2e_polls "$1"); i++)); do
+        e2e_program_running || break
+        sleep 0.05
+    done
+    if e2e_program_running; then
+        APP_RC=running
+        return 1
+    fi
+    APP_RC=0
+    wait "$APP_PID" 2>/dev/null || APP_RC=$?
+    APP_PID=""
+    return 0
+}
+
+# e2e_expect_exit_code WHAT CODE: checks APP_RC; on a mismatch shows what that run printed.
+e2e_expect_exit_code() {
+    if [[ "$APP_RC" == "$2" ]]; then
+        e2e_pass "$1 ($APP_RC)"
+    else
+        e2e_fail "$1: got '$APP_RC', expected '$2'"
+        e2e_show_program_log
+    fi
+}
+
+# ---------------------------------------------------------------------------------------------
+# Windows
+
+# The ids of the windows whose title matches the pattern (an extended regex, any case) and
+# that are on the screen.
+e2e_visible_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+
+e2e_window_shown() { [[ -n "$(e2e_visible_windows "$1")" ]]; }
+
+# e2e_wait_window PATTERN [SECONDS]: prints the id of a window on the screen with that title.
+e2e_wait_window() {
+    local i ids
+    for ((i = 0; i < $(e2e_polls "${2:-20}"); i++)); do
+        ids=$(e2e_visible_windows "$1")
+        if [[ -n "$ids" ]]; then
+            head -n1 <<<"$ids"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# e2e_wait_no_window PATTERN [SECONDS]: waits until no window with that title is on the screen.
+e2e_wait_no_window() {
+    local i
+    for ((i = 0; i < $(e2e_polls "${2:-20}"); i++)); do
+        [[ -z "$(e2e_visible_windows "$1")" ]] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# e2e_geometry ID: "X Y W H", the window's outer rectangle on the screen.
+e2e_geometry() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+e2e_is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+e2e_is_override_redirect() { xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'; }
+
+# The override-redirect windows on the screen (menus, pop-ups), one id per line.
+e2e_visible_popups() {
+    local id
+    for id in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ { print $1 }'); do
+        if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+            e2e_is_override_redirect "$id"; then
+            echo "$id"
+        fi
+    done
+}
+
+# e2e_wait_popup [SECONDS]: waits for a menu or other pop-up; prints the id of an
+# override-redirect window on the screen.
+e2e_wait_popup() {
+    local i popup
+    for ((i = 0; i < $(e2e_polls "${1:-10}"); i++)); do
+        popup=$(e2e_visible_popups | head -n1)
+        if [[ -n "$popup" ]]; then
+            echo "$popup"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+e2e_wait_no_popup() {
+    local i
+    for ((i = 0; i < $(e2e_polls "${1:-10}"); i++)); do
+        [[ -z "$(e2e_visible_popups)" ]] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# e2e_wait_for SECONDS COMMAND...: waits until the command succeeds.
+e2e_wait_for() {
+    local seconds=$1 i
+    shift
+    for ((i = 0; i < $(e2e_polls "$seconds"); i++)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+e2e_pointer() { xdotool getmouselocation 2>/dev/null | sed -E 's/x:([0-9]+) y:([0-9]+).*/\1 \2/'; }
+
+# Waits for the about dialog, takes it away with Return (its OK button has the focus) and waits
+# until it has left the screen.
+e2e_dismiss_dialog() {
+    local dialog
+    dialog=$(e2e_wait_window "$DIALOG_TITLE" 20) || { e2e_fail "the about dialog is on the screen"; return 1; }
+    xdotool key Return
+    if ! e2e_wait_no_window "$DIALOG_TITLE" 10; then
+        e2e_fail "Return takes the about dialog away (its OK button has the focus)"
+        return 1
+    fi
+    return 0
+}
+
+# Start-up to a running strip: the program, its dialog dismissed, the strip on the screen, the
+# pointer resting on the strip's black between lamps 6 and 7. Sets STRIP_ID; stops the test when
+# the strip does not come.
+STRIP_ID=""
+e2e_start_to_strip() {
+    e2e_start_program
+    e2e_dismiss_dialog || e2e_fatal "start-up reaches the strip"
+    STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 20) || e2e_fatal "the strip is on the screen after OK"
+    xdotool mousemove $(( $(lamp_x 6) + 64 )) "$(lamp_y 6)"
+}
+
+# ---------------------------------------------------------------------------------------------
+# The screen
+
+e2e_pixels() { "$XPROBE_BIN" pixels "$@" 2>/dev/null; }
+e2e_area_hash() { "$XPROBE_BIN" hash "$1" 2>/dev/null; }
+e2e_readout() { e2e_area_hash "$READOUT_AREA"; }
+
+# e2e_wait_readout_change OLD [SECONDS]: waits until the readout differs from OLD; prints it.
+e2e_wait_readout_change() {
+    local i now
+    for ((i = 0; i < $(e2e_polls "${2:-5}"); i++)); do
+        now=$(e2e_readout)
+        if [[ -n "$now" && "$now" != "$1" ]]; then
+            echo "$now"
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "$now"
+    return 1
+}
+
+# e2e_wait_readout_equal WANTED [SECONDS]
+e2e_wait_readout_equal() {
+    local i
+    for ((i = 0; i < $(e2e_polls "${2:-5}"); i++)); do
+        [[ "$(e2e_readout)" == "$1" ]] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# e2e_watch_lamps MS FILE: samples the seven lamp centres for MS milliseconds into FILE, one line
+# "T c1 .. c7" whenever any of them changed (T in ms on the monotonic clock).
+e2e_watch_lamps() {
+    # shellcheck disable=SC2046
+    "$XPROBE_BIN" watch --ms "$1" --every 10 $(lamp_centres) >"$2" 2>/dev/null
+}
+
+# e2e_beats FILE: the lamp states from a watch, one per line: "T LIT COLOURS", LIT the lit lamps
+# (e.g. "3,5", "-" for none), COLOURS their distinct colours ("-" for none). A state the screen
+# showed for less than 60 ms (a repaint caught half-way) is left out; equal neighbours merge.
+e2e_beats() {
+    awk '
+        function describe(   n, lit, cols, seen) {
+            lit = ""; cols = ""; delete seen
+            for (n = 1; n <= 7; n++) {
+                if (c[n] != "000000") {
+                    lit = lit (lit == "" ? "" : ",") n
+                    if (!(c[n] in seen)) { seen[c[n]] = 1; cols = cols (cols == "" ? "" : ",") c[n] }
+                }
+            }
+            return (lit == "" ? "-" : lit) " " (cols == "" ? "-" : cols)
+        }
+        {
+            t[NR] = $1
+            for (n = 1; n <= 7; n++) c[n] = $(n + 1)
+            s[NR] = describe()
+        }
+        END {
+            last = ""
+            for (i = 1; i <= NR; i++) {
+                if (i < NR && t[i + 1] - t[i] < 60) continue
+                if (s[i] == last) continue
+                print t[i], s[i]
+                last = s[i]
+            }
+        }' "$1"
+}
+
+# e2e_dump_beats FILE: shows the states of a watch in a failure report.
+e2e_dump_beats() {
+    e2e_beats "$1" | awk 'NR == 1 { t0 = $1 } { printf "           +%5d ms  lit %-8s %s\n", $1 - t0, $2, $3 }'
+}
+
+# e2e_check_chase WHAT FILE STEP LOW HIGH COLOUR MIN_BEATS: checks a watch of a chase: every beat
+# lights exactly one lamp in COLOUR, the next one in the direction STEP (+1 or -1, wrapping
+# around), LOW..HIGH ms after the one before, at least MIN_BEATS beats, and it wraps around
+# when it has had the beats to.
+e2e_check_chase() {
+    local what=$1 file=$2 step=$3 low=$4 high=$5 colour=$6 min_beats=$7
+    local beats beat t lamps colours problems="" prev_lamp="" prev_t="" intervals="" wrapped=no gap
+    # The first state began before the watch did.
+    mapfile -t beats < <(e2e_beats "$file" | tail -n +2)
+    for beat in "${beats[@]}"; do
+        read -r t lamps colours <<<"$beat"
+        if [[ ! $lamps =~ ^[1-7]$ ]]; then
+            problems+=" lit lamps '$lamps' (expected exactly one);"
+        elif [[ $colours != "$colour" ]]; then
+            problems+=" lamp $lamps lit in $colours (expected $colour);"
+        fi
+        if [[ -n "$prev_lamp" && $lamps =~ ^[1-7]$ ]]; then
+            (( lamps == (prev_lamp - 1 + step + 7) % 7 + 1 )) ||
+                problems+=" lamp $lamps came after lamp $prev_lamp;"
+            (( step > 0 && prev_lamp == 7 && lamps == 1 )) && wrapped=yes
+            (( step < 0 && prev_lamp == 1 && lamps == 7 )) && wrapped=yes
+        fi
+        if [[ -n "$prev_t" ]]; then
+            gap=$((t - prev_t))
+            intervals+=" $gap"
+            (( gap >= low && gap <= high )) || problems+=" a beat of $gap ms (allowed $low..$high);"
+        fi
+        [[ $lamps =~ ^[1-7]$ ]] && prev_lamp=$lamps
+        prev_t=$t
+    done
+    (( ${#beats[@]} >= min_beats )) || problems+=" only ${#beats[@]} beats seen (expected $min_beats or more);"
+    (( ${#beats[@]} < 8 )) || [[ $wrapped == yes ]] || problems+=" it never wrapped around;"
+    if [[ -z "$problems" ]]; then
+        e2e_pass "$what: ${#beats[@]} beats in order in $colour, one lamp at a time; intervals (ms):$intervals"
+    else
+        e2e_fail "$what:$problems"
+        e2e_dump_beats "$file"
+    fi
+}
+
+# e2e_expect_new_readout WHAT OLD: waits for the readout to differ from OLD; READOUT is what it
+# then shows.
+READOUT=""
+e2e_expect_new_readout() {
+    if READOUT=$(e2e_wait_readout_change "$2"); then
+        e2e_pass "$1"
+    else
+        e2e_fail "$1 (the readout still shows the old picture)"
+    fi
+}
