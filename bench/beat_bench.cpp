@@ -213,6 +213,28 @@ double measureStartup(const char* program) {
     return result;
 }
 
+// Resident memory split into what is shared with other processes and what is this one's own.
+std::string residentBreakdown() {
+    FILE* file = std::fopen("/proc/self/smaps_rollup", "r");
+    if (file == nullptr) {
+        return "unknown";
+    }
+    long rss = 0, pss = 0, sharedClean = 0, privateDirty = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        std::sscanf(line, "Rss: %ld", &rss);
+        std::sscanf(line, "Pss: %ld", &pss);
+        std::sscanf(line, "Shared_Clean: %ld", &sharedClean);
+        std::sscanf(line, "Private_Dirty: %ld", &privateDirty);
+    }
+    std::fclose(file);
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "resident %.1f MB = %.1f MB shared library pages + %.1f MB private; proportional %.1f MB",
+                  rss / 1024.0, sharedClean / 1024.0, privateDirty / 1024.0, pss / 1024.0);
+    return text;
+}
+
 void printOnsetRow(const char* what, int bpm, const bench::OnsetStats& s) {
     std::printf("| %-24s | %4d | %5d | %7.3f | %7.3f | %7.3f | %+8.3f |\n", what, bpm, s.beats, s.p50, s.p99,
                 s.max, s.drift);
@@ -300,6 +322,8 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("\nPeak resident memory of this process (program windows + measurement): %.1f MB\n",
                 static_cast<double>(usage.ru_maxrss) / 1024.0);
+    // Most resident pages are the shared libraries' code, shared with every other Qt program.
+    std::printf("Of which now: %s\n", residentBreakdown().c_str());
     if (!startups.empty()) {
         std::printf("Start-up, exec to the about dialog mapped (5 runs, ms):");
         for (const double ms : startups) {

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The X server going away under a running program: it must end promptly with a non-zero exit
+# code, neither hanging nor spinning.
+source "$E2E_LIB"
+e2e_begin faults
+e2e_start_x
+
+e2e_step "the X server dies while the strip chases"
+e2e_start_to_strip
+sleep 1
+kill -KILL "$XVFB_PID"
+wait "$XVFB_PID" 2>/dev/null
+XVFB_PID=""
+started=$SECONDS
+e2e_wait_exit 10
+if [[ "$APP_RC" == running ]]; then
+    cpu=$(awk '{ print $14 + $15 }' "/proc/$APP_PID/stat" 2>/dev/null)
+    e2e_fail "the program ended within 10 s of losing its X server (still running, $cpu ticks of CPU)"
+else
+    e2e_pass "the program ended $((SECONDS - started)) s after losing its X server"
+    if [[ "$APP_RC" != 0 ]]; then
+        e2e_pass "its exit code is non-zero ($APP_RC)"
+    else
+        e2e_fail "its exit code is non-zero: got 0"
+    fi
+    if grep -qE 'AddressSanitizer|LeakSanitizer|runtime error' "$APP_LOG"; then
+        e2e_fail "no sanitizer report on the way out"
+        e2e_show_program_log
+    fi
+fi
+e2e_finish
