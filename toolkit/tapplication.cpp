@@ -21,10 +21,12 @@ extern "C" void onTerminationSignal(int) {
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
 }
 
-void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text, bool systemModal) {
+void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
     QMessageBox box(icon, caption, text, QMessageBox::Ok);
-    box.setWindowModality(systemModal ? Qt::ApplicationModal : Qt::NonModal);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, systemModal);
+    box.setWindowModality(Qt::ApplicationModal);
+    // Above everything, the stay-on-top strip and the about dialog included: a box hidden
+    // behind them would block the program without being seen.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.exec();
 }
 
@@ -47,10 +49,10 @@ bool invokeHandler(const std::function<void()>& call) {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false); // the main window's close ends the program, nothing else
     presenter_ = [](const QString& caption, const QString& text) {
-        showBox(QMessageBox::Critical, caption, text, false);
+        showBox(QMessageBox::Critical, caption, text);
     };
     startupPresenter_ = [](const QString& caption, const QString& text) {
-        showBox(QMessageBox::Critical, caption, text, true);
+        showBox(QMessageBox::Critical, caption, text);
     };
     installTerminationSignals();
 }
@@ -77,11 +79,12 @@ void TApplication::setTitle(const QString& title) {
     setApplicationName(title);
 }
 
-void TApplication::adopt(std::unique_ptr<TForm> form) {
+void TApplication::adopt(std::unique_ptr<TForm> form, std::function<void()> clearReference) {
     if (mainForm_ == nullptr) {
         mainForm_ = form.get();
     }
     forms_.push_back(std::move(form));
+    clearReferences_.push_back(std::move(clearReference));
 }
 
 int TApplication::Execute(const std::function<void()>& startup) {
@@ -120,6 +123,8 @@ void TApplication::DestroyForms() {
     }
     while (!forms_.empty()) {
         forms_.pop_back();
+        clearReferences_.back()(); // no reference is left pointing at a destroyed window
+        clearReferences_.pop_back();
     }
     mainForm_ = nullptr;
 }
@@ -147,6 +152,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
             if (auto* widget = qobject_cast<QWidget*>(receiver)) {
                 if (auto* form = qobject_cast<TForm*>(widget->window());
                     form != nullptr && form->previewInput(receiver, event)) {

@@ -43,7 +43,7 @@ public:
             reference = nullptr;
             throw;
         }
-        adopt(std::move(form));
+        adopt(std::move(form), [&reference] { reference = nullptr; });
     }
 
     TForm* MainForm() const { return mainForm_; }
@@ -59,7 +59,7 @@ public:
     // Asks the message loop to end; nested loops end too.
     void Terminate();
     bool Terminated() const { return terminated_; }
-    // Hides and destroys the windows, the last created first.
+    // Hides and destroys the windows, the last created first, emptying their references.
     void DestroyForms();
 
     // Reports an error from an event handler: a box captioned with the title, the message
@@ -73,12 +73,13 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    void adopt(std::unique_ptr<TForm> form);
+    void adopt(std::unique_ptr<TForm> form, std::function<void()> clearReference);
     void installTerminationSignals();
     void endAtSystemRequest();
 
     QString title_;
     std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<std::function<void()>> clearReferences_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     ErrorPresenter presenter_;

@@ -329,13 +329,16 @@ int TForm::ShowModal() {
 }
 
 bool TForm::previewInput(QObject*, QEvent* event) {
-    if (!isEnabled()) {
+    // A disabled window takes nothing, nor does one off the screen: input can still reach it while
+    // it is hidden (a button held since before it went keeps sending there).
+    if (!isEnabled() || !isVisible()) {
         return false;
     }
     if (event->type() == QEvent::KeyPress) {
         return previewKey(static_cast<QKeyEvent&>(*event));
     }
-    if (event->type() == QEvent::MouseButtonPress) {
+    // A second press soon after the first comes as a double click; it opens the menu all the same.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         const auto& mouse = static_cast<const QMouseEvent&>(*event);
         if (mouse.button() == Qt::RightButton && popupMenu_ != nullptr && popupMenu_->AutoPopup()) {
             popupMenu_->Popup(mouse.globalPosition().toPoint());
@@ -363,8 +366,8 @@ bool TForm::previewKey(QKeyEvent& event) {
         if (const std::optional<char> typed = typedCharacter(event)) {
             char key = *typed;
             invokeHandler([&] { OnKeyPress(this, key); });
-            if (key == 0) {
-                return true; // the handler swallowed it
+            if (*typed != 0 && key == 0) {
+                return true; // the handler swallowed it (Ctrl+Space types a 0 of its own)
             }
         }
     }

@@ -17,6 +17,7 @@ namespace {
 class TProbeForm;
 // The program-wide reference, as start-up keeps one per window.
 TProbeForm* ProbeForm = nullptr;
+TProbeForm* SecondForm = nullptr;
 
 class TProbeForm : public toolkit::TForm {
 public:
@@ -95,11 +96,21 @@ private slots:
         QCOMPARE(ProbeForm->ClientWidth(), 120);
 
         // The first window created is the main one; later ones are not.
-        TProbeForm* second = nullptr;
-        app->CreateForm(second, TProbeForm::stored());
+        app->CreateForm(SecondForm, TProbeForm::stored());
         QCOMPARE(app->MainForm(), ProbeForm);
         QCOMPARE(app->forms().size(), std::size_t{2});
         QVERIFY(errors.isEmpty());
+    }
+
+    // The end of the program leaves no reference pointing at a destroyed window.
+    void destroyingEmptiesTheReferences() {
+        auto* app = toolkit::TApplication::instance();
+        app->CreateForm(ProbeForm, TProbeForm::stored());
+        app->CreateForm(SecondForm, TProbeForm::stored());
+        app->DestroyForms();
+        QVERIFY(ProbeForm == nullptr);
+        QVERIFY(SecondForm == nullptr);
+        QVERIFY(app->forms().empty());
     }
 
     void failedBuildEmptiesTheReference() {

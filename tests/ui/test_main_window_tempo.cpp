@@ -21,6 +21,7 @@ enum class Input {
     KeyUp,
     KeyDown,
     KeySpace,
+    CtrlSpace,
     ShiftUp,
     CtrlUp,
     CtrlShiftDown,
@@ -58,6 +59,14 @@ void give(ui::TForm1& form, Input input) {
     case Input::KeySpace:
         QTest::keyClick(&spin, Qt::Key_Space);
         break;
+    case Input::CtrlSpace: {
+        // X11 types the character 0 for Ctrl+Space; that must not swallow the key.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, QString(QChar(0)));
+        QApplication::sendEvent(&spin, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::ControlModifier, QString(QChar(0)));
+        QApplication::sendEvent(&spin, &release);
+        break;
+    }
     case Input::ShiftUp:
         QTest::keyClick(&spin, Qt::Key_Up, Qt::ShiftModifier);
         break;
@@ -143,6 +152,7 @@ private slots:
         QTest::newRow("Up") << Input::KeyUp << 140;
         QTest::newRow("Down") << Input::KeyDown << 100;
         QTest::newRow("Space") << Input::KeySpace << 140;
+        QTest::newRow("Ctrl+Space still steps") << Input::CtrlSpace << 140;
         QTest::newRow("Shift+Up still steps") << Input::ShiftUp << 140;
         QTest::newRow("Ctrl+Up still steps") << Input::CtrlUp << 140;
         QTest::newRow("Ctrl+Shift+Down still steps") << Input::CtrlShiftDown << 100;

@@ -153,6 +153,7 @@ private slots:
     void heldKeyRepeats();
     void rightPressOpensTheMenu_data();
     void rightPressOpensTheMenu();
+    void quickSecondRightPressOpensItAgain();
     void leftClickOnALampDoesNothing();
     void stayOnTopShowsTheStripAnew();
     void minimiseKeepsTheBeat();
@@ -518,6 +519,25 @@ void TestMenu::rightPressOpensTheMenu() {
     QCOMPARE(program.state.Bpm, 120);
     QCOMPARE(form.Panel2->Caption(), QStringLiteral("120"));
     QCOMPARE(checkedItems(form), QStringList{"Red1"});
+}
+
+// A second press soon after the first arrives as a double click; it opens the menu just the same.
+void TestMenu::quickSecondRightPressOpensItAgain() {
+    test::ProgramFixture program;
+    program.create();
+    program.showMainWindow();
+    ui::TForm1& form = program.form();
+    const QPoint at = form.Shape3->rect().center();
+
+    QTest::mouseClick(form.Shape3, Qt::RightButton, {}, at);
+    QVERIFY(form.PopupMenu1->isOpen());
+    form.PopupMenu1->menu()->hide();
+    QMouseEvent again(QEvent::MouseButtonDblClick, QPointF(at), QPointF(form.Shape3->mapToGlobal(at)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(form.Shape3, &again);
+    QVERIFY(form.PopupMenu1->isOpen());
+    QCOMPARE(form.PopupMenu1->menu()->pos(), form.Shape3->mapToGlobal(at));
+    form.PopupMenu1->menu()->hide();
 }
 
 void TestMenu::leftClickOnALampDoesNothing() {
