@@ -7,13 +7,8 @@ scripts/setup.sh build run test
 cmake --preset default >/dev/null
 cmake --build --preset default --target tempolumen beat_bench >/dev/null
 
-
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>/tmp/tempolumen-bench-display.$$ >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -f /tmp/tempolumen-bench-display.$$' EXIT
-for _ in $(seq 100); do
-    [[ -s /tmp/tempolumen-bench-display.$$ ]] && break
-    sleep 0.05
-done
-export DISPLAY=":$(head -n1 /tmp/tempolumen-bench-display.$$)"
+source scripts/private_x.sh
+scratch=$(mktemp -d)
+trap 'kill "$XVFB_PID" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+start_private_x "$scratch"
 build/bench/beat_bench --program build/tempolumen "$@"

@@ -4,6 +4,7 @@
 # Usage: scripts/screenshot.sh [output.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/private_x.sh
 output=${1:-docs/screenshot.png}
 
 scripts/setup.sh build run screenshot
@@ -20,15 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $scratch/display ]] && break
-    sleep 0.1
-done
-[[ -s $scratch/display ]] || { cat "$scratch/xvfb.log" >&2; echo "screenshot: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$scratch/display")
+start_private_x "$scratch"
+xvfb_pid=$XVFB_PID
 
 env -u QT_QPA_PLATFORM build/tempolumen >"$scratch/program.log" 2>&1 &
 program_pid=$!

@@ -6,6 +6,7 @@
 set -euo pipefail
 binary=$1
 packaging=$2
+source "$(dirname "$0")/../../scripts/private_x.sh"
 
 shopt -s nullglob
 desktops=("$packaging"/*.desktop)
@@ -23,15 +24,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $scratch/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
-export DISPLAY=:$(head -n 1 "$scratch/display")
+start_private_x "$scratch" || { echo "FAIL: no X server" >&2; exit 1; }
+xvfb_pid=$XVFB_PID
 
 env -u QT_QPA_PLATFORM "$binary" >"$scratch/program.log" 2>&1 &
 program_pid=$!
