@@ -1,6 +1,7 @@
 // The options menu of the strip: its items, what each command does to the marks and the lamps,
 // the function keys, and where a right-button press opens it.
 
+#include "tests/support/about_showings.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_main.h"
 #include "toolkit/caption_bar.h"
@@ -89,34 +90,6 @@ QList<QColor> lampColours(const ui::TForm1& form) {
 
 constexpr int Beat = 500; // the beat at the start tempo, 120 a minute
 
-// Counts the showings of the about dialog and dismisses each with OK, so that a key that shows
-// it by mistake neither blocks the test nor goes unnoticed.
-class AboutShowings : public QObject {
-public:
-    explicit AboutShowings(ui::TAbouttrelvane& about) : QObject(&about), about_(about) {
-        about.installEventFilter(this);
-        auto* poll = new QTimer(this);
-        poll->setInterval(1);
-        connect(poll, &QTimer::timeout, this, [this] {
-            if (about_.isModal() && about_.ModalResult() == toolkit::TForm::mrNone) {
-                about_.OKButton->button()->click();
-            }
-        });
-        poll->start();
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &about_ && event->type() == QEvent::Show) {
-            ++count;
-        }
-        return false;
-    }
-
-private:
-    ui::TAbouttrelvane& about_;
-};
 
 // Notes every key press that reaches the watched control.
 class KeyWitness : public QObject {
@@ -433,7 +406,7 @@ void TestMenu::functionKeys() {
     if (!before.isEmpty()) {
         choose(form, before);
     }
-    AboutShowings about(program.about());
+    test::AboutShowings about(program.about());
     KeyWitness witness(form.SpinButton1);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
@@ -616,7 +589,7 @@ void TestMenu::minimiseKeepsTheBeat() {
     program.create();
     program.showMainWindow();
     ui::TForm1& form = program.form();
-    AboutShowings about(program.about());
+    test::AboutShowings about(program.about());
 
     QTest::keyClick(form.SpinButton1, Qt::Key_F9);
     QVERIFY(form.isMinimized());

@@ -1,6 +1,7 @@
 // Quitting: the about dialog comes up once, and once it is dismissed the program ends. The
 // program ends only once per process, so ctest runs each row in a process of its own.
 
+#include "tests/support/about_showings.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_main.h"
 #include "toolkit/tbitbtn.h"
@@ -17,37 +18,6 @@ using namespace tempolumen;
 
 namespace {
 
-// Counts the showings of the about dialog and dismisses each with OK.
-class AboutShowings : public QObject {
-public:
-    explicit AboutShowings(ui::TAbouttrelvane& about) : QObject(&about), about_(about) {
-        about.installEventFilter(this);
-        auto* poll = new QTimer(this);
-        poll->setInterval(1);
-        connect(poll, &QTimer::timeout, this, [this] {
-            if (about_.isModal() && about_.ModalResult() == toolkit::TForm::mrNone) {
-                terminatedWhileUp = toolkit::TApplication::instance()->Terminated();
-                ++dismissed;
-                about_.OKButton->button()->click();
-            }
-        });
-        poll->start();
-    }
-    int count = 0;
-    int dismissed = 0; // showings that waited for OK
-    bool terminatedWhileUp = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &about_ && event->type() == QEvent::Show) {
-            ++count;
-        }
-        return false;
-    }
-
-private:
-    ui::TAbouttrelvane& about_;
-};
 
 } // namespace
 
@@ -75,7 +45,7 @@ void TestMenuQuit::programEnds() {
     program.create();
     program.showMainWindow();
     ui::TForm1& form = program.form();
-    AboutShowings about(program.about());
+    test::AboutShowings about(program.about());
 
     if (how == "F12") {
         QTest::keyClick(form.SpinButton1, Qt::Key_F12);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+namespace tempolumen::ui {
+class TAbouttrelvane;
+}
+
+namespace tempolumen::test {
+
+// Counts the showings of the about dialog and dismisses each with OK, so that an input that
+// shows it by mistake neither blocks the test nor goes unnoticed.
+class AboutShowings : public QObject {
+public:
+    explicit AboutShowings(ui::TAbouttrelvane& about);
+
+    int count = 0;
+    int dismissed = 0;              // showings that waited for OK
+    bool terminatedWhileUp = false; // the program was told to end before OK
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ui::TAbouttrelvane& about_;
+};
+
+} // namespace tempolumen::test
