@@ -16,11 +16,6 @@
 
 using namespace tempolumen;
 
-namespace {
-
-
-} // namespace
-
 class TestMenuQuit : public QObject {
     Q_OBJECT
 private slots:
