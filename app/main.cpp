@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     app::preferX11Platform();
     app::preferQtEventDispatcher();
     toolkit::TApplication application(argc, argv);
-    // The installed desktop entry's id (packaging/); setTitle below makes the window class "Tempolumen".
+    // The installed desktop entry's id (packaging/); setTitle below makes the window class
+    // "Tempolumen".
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tempolumen.Tempolumen"));
 
     engine::EngineState state; // BeatCount 1, Bpm 120, ColourIndex 1, set in that order

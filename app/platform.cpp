@@ -11,6 +11,8 @@ void preferX11Platform() {
     }
 }
 
-void preferQtEventDispatcher() { qputenv("QT_NO_GLIB", QByteArrayLiteral("1")); }
+void preferQtEventDispatcher() {
+    qputenv("QT_NO_GLIB", QByteArrayLiteral("1"));
+}
 
 } // namespace tempolumen::app

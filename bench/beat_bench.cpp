@@ -84,7 +84,8 @@ struct TempoRow {
     bench::OnsetStats program, qtimer, nanosleep;
 };
 
-TempoRow measureTempo(std::uint16_t bpm, int beats, engine::EngineState& state, BenchApplication& app) {
+TempoRow measureTempo(std::uint16_t bpm, int beats, engine::EngineState& state,
+                      BenchApplication& app) {
     stepTempoTo(bpm, state);
     const int period = engine::BeatInterval(bpm);
     const std::size_t wanted = static_cast<std::size_t>(beats) + 1;
@@ -152,7 +153,8 @@ struct CpuRow {
     double share;
 };
 
-CpuRow measureCpu(std::uint16_t bpm, int seconds, engine::EngineState& state, BenchApplication& app) {
+CpuRow measureCpu(std::uint16_t bpm, int seconds, engine::EngineState& state,
+                  BenchApplication& app) {
     stepTempoTo(bpm, state);
     int beats = 0;
     ui::Form1->Timer1->setOnTimer([&](toolkit::TObject* sender) {
@@ -229,15 +231,16 @@ std::string residentBreakdown() {
     }
     std::fclose(file);
     char text[200];
-    std::snprintf(text, sizeof text,
-                  "resident %.1f MB = %.1f MB shared library pages + %.1f MB private; proportional %.1f MB",
-                  rss / 1024.0, sharedClean / 1024.0, privateDirty / 1024.0, pss / 1024.0);
+    std::snprintf(
+        text, sizeof text,
+        "resident %.1f MB = %.1f MB shared library pages + %.1f MB private; proportional %.1f MB",
+        rss / 1024.0, sharedClean / 1024.0, privateDirty / 1024.0, pss / 1024.0);
     return text;
 }
 
 void printOnsetRow(const char* what, int bpm, const bench::OnsetStats& s) {
-    std::printf("| %-24s | %4d | %5d | %7.3f | %7.3f | %7.3f | %+8.3f |\n", what, bpm, s.beats, s.p50, s.p99,
-                s.max, s.drift);
+    std::printf("| %-24s | %4d | %5d | %7.3f | %7.3f | %7.3f | %+8.3f |\n", what, bpm, s.beats,
+                s.p50, s.p99, s.max, s.drift);
 }
 
 } // namespace
@@ -292,9 +295,10 @@ int main(int argc, char** argv) {
     dismiss.stop();
     runFor(500);
 
-    std::printf("Beat onset error against the ideal grid (ms; drift = signed error of the last beat)\n\n");
-    std::printf("| %-24s | %4s | %5s | %7s | %7s | %7s | %8s |\n", "timer", "BPM", "beats", "p50", "p99", "max",
-                "drift");
+    std::printf(
+        "Beat onset error against the ideal grid (ms; drift = signed error of the last beat)\n\n");
+    std::printf("| %-24s | %4s | %5s | %7s | %7s | %7s | %8s |\n", "timer", "BPM", "beats", "p50",
+                "p99", "max", "drift");
     std::printf("|---|---|---|---|---|---|---|\n");
     std::vector<TempoRow> rows;
     for (const int bpm : tempos) {
@@ -304,17 +308,20 @@ int main(int argc, char** argv) {
         printOnsetRow("Tempolumen beat", bpm, row.program);
         printOnsetRow("plain QTimer (default)", bpm, row.qtimer);
         printOnsetRow("clock_nanosleep floor", bpm, row.nanosleep);
-        std::printf("| %-24s | %4d | %5zu | %7.3f | %7.3f | %7.3f | %8s |\n", "tick to pixels flushed", bpm,
-                    app.latenciesMs.size(), bench::percentile(app.latenciesMs, 50),
-                    bench::percentile(app.latenciesMs, 99), bench::percentile(app.latenciesMs, 100), "");
+        std::printf("| %-24s | %4d | %5zu | %7.3f | %7.3f | %7.3f | %8s |\n",
+                    "tick to pixels flushed", bpm, app.latenciesMs.size(),
+                    bench::percentile(app.latenciesMs, 50), bench::percentile(app.latenciesMs, 99),
+                    bench::percentile(app.latenciesMs, 100), "");
         std::fflush(stdout);
     }
 
     std::printf("\nCPU cost of the beat (program only, %d s each)\n\n", cpuSecondsPerTempo);
     std::printf("| BPM | beats | CPU per beat (us) | share of one core |\n|---|---|---|---|\n");
     for (const int bpm : {120, 3000}) {
-        const CpuRow row = measureCpu(static_cast<std::uint16_t>(bpm), cpuSecondsPerTempo, state, app);
-        std::printf("| %d | %d | %.1f | %.3f %% |\n", row.bpm, row.beats, row.cpuPerBeatUs, row.share);
+        const CpuRow row =
+            measureCpu(static_cast<std::uint16_t>(bpm), cpuSecondsPerTempo, state, app);
+        std::printf("| %d | %d | %.1f | %.3f %% |\n", row.bpm, row.beats, row.cpuPerBeatUs,
+                    row.share);
         std::fflush(stdout);
     }
 

@@ -10,7 +10,8 @@ double percentile(std::vector<double> values, double p) {
         return 0;
     }
     std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(values.size())));
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(values.size())));
     return values[std::min(values.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
@@ -22,7 +23,8 @@ OnsetStats onsetStats(const std::vector<std::int64_t>& onsetsNs, double periodMs
     std::vector<double> errors;
     errors.reserve(onsetsNs.size());
     for (std::size_t i = 0; i < onsetsNs.size(); ++i) {
-        const double ideal = static_cast<double>(onsetsNs.front()) + static_cast<double>(i) * periodMs * 1e6;
+        const double ideal =
+            static_cast<double>(onsetsNs.front()) + static_cast<double>(i) * periodMs * 1e6;
         const double error = (static_cast<double>(onsetsNs[i]) - ideal) / 1e6;
         errors.push_back(std::abs(error));
         stats.drift = error;

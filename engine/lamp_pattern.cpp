@@ -3,7 +3,9 @@
 namespace tempolumen::engine {
 namespace {
 
-constexpr PatternRow row(std::uint8_t dark, std::uint8_t lit) { return {{dark, 0}, 1, {lit, 0}, 1}; }
+constexpr PatternRow row(std::uint8_t dark, std::uint8_t lit) {
+    return {{dark, 0}, 1, {lit, 0}, 1};
+}
 
 constexpr std::array<PatternRow, 7> ChaseForwardRows = {
     row(6, 7), row(7, 1), row(1, 2), row(2, 3), row(3, 4), row(4, 5), row(5, 6),

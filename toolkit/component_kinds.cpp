@@ -25,38 +25,41 @@ QString readName(const QJsonValue& value, LoadContext& ctx) {
 }
 
 // Fills a ComponentKind for component class C from its setters.
-template <class C>
-class KindBuilder {
+template <class C> class KindBuilder {
 public:
     explicit KindBuilder(ComponentKind& kind) : kind_(kind) {}
 
-    template <class B, class V>
-    KindBuilder& prop(const char* name, void (B::*setter)(V)) {
+    template <class B, class V> KindBuilder& prop(const char* name, void (B::*setter)(V)) {
         static_assert(std::is_base_of_v<B, C>);
         using T = std::remove_cvref_t<V>;
-        kind_.properties[QString::fromLatin1(name)] = [setter](QObject& o, const QJsonValue& v, LoadContext& ctx) {
+        kind_.properties[QString::fromLatin1(name)] = [setter](QObject& o, const QJsonValue& v,
+                                                               LoadContext& ctx) {
             (static_cast<C&>(o).*setter)(PropertyValue<T>::read(v, ctx));
         };
         return *this;
     }
 
-    KindBuilder& custom(const char* name, std::function<void(C&, const QJsonValue&, LoadContext&)> set) {
-        kind_.properties[QString::fromLatin1(name)] = [set](QObject& o, const QJsonValue& v, LoadContext& ctx) {
+    KindBuilder& custom(const char* name,
+                        std::function<void(C&, const QJsonValue&, LoadContext&)> set) {
+        kind_.properties[QString::fromLatin1(name)] = [set](QObject& o, const QJsonValue& v,
+                                                            LoadContext& ctx) {
             set(static_cast<C&>(o), v, ctx);
         };
         return *this;
     }
 
-    template <class B>
-    KindBuilder& notify(const char* name, void (B::*setter)(TNotifyEvent)) {
-        kind_.events[QString::fromLatin1(name)] = [setter](QObject& o, const QJsonValue& v, LoadContext& ctx) {
+    template <class B> KindBuilder& notify(const char* name, void (B::*setter)(TNotifyEvent)) {
+        kind_.events[QString::fromLatin1(name)] = [setter](QObject& o, const QJsonValue& v,
+                                                           LoadContext& ctx) {
             (static_cast<C&>(o).*setter)(ctx.notifyHandler(readName(v, ctx)));
         };
         return *this;
     }
 
-    KindBuilder& customEvent(const char* name, std::function<void(C&, const QJsonValue&, LoadContext&)> set) {
-        kind_.events[QString::fromLatin1(name)] = [set](QObject& o, const QJsonValue& v, LoadContext& ctx) {
+    KindBuilder& customEvent(const char* name,
+                             std::function<void(C&, const QJsonValue&, LoadContext&)> set) {
+        kind_.events[QString::fromLatin1(name)] = [set](QObject& o, const QJsonValue& v,
+                                                        LoadContext& ctx) {
             set(static_cast<C&>(o), v, ctx);
         };
         return *this;
@@ -77,7 +80,8 @@ public:
         prop("Ctl3D", &TControl::setCtl3D);
         prop("ParentCtl3D", &TControl::setParentCtl3D);
         custom("Align", [](C& c, const QJsonValue& v, LoadContext& ctx) {
-            c.setAlign(readEnum<TAlign>(v, ctx, {{"alNone", TAlign::alNone}, {"alLeft", TAlign::alLeft}}));
+            c.setAlign(
+                readEnum<TAlign>(v, ctx, {{"alNone", TAlign::alNone}, {"alLeft", TAlign::alLeft}}));
         });
         return *this;
     }
@@ -87,7 +91,8 @@ private:
 };
 
 template <class C>
-ComponentKind visualKind(const char* name, ComponentKind::Holds holds = ComponentKind::Holds::Nothing) {
+ComponentKind visualKind(const char* name,
+                         ComponentKind::Holds holds = ComponentKind::Holds::Nothing) {
     ComponentKind kind;
     kind.name = QString::fromLatin1(name);
     kind.visual = true;
@@ -97,8 +102,7 @@ ComponentKind visualKind(const char* name, ComponentKind::Holds holds = Componen
     return kind;
 }
 
-template <class C>
-ComponentKind plainKind(const char* name) {
+template <class C> ComponentKind plainKind(const char* name) {
     ComponentKind kind;
     kind.name = QString::fromLatin1(name);
     kind.create = [](QWidget*, QObject* owner) -> QObject* { return new C(owner); };
@@ -113,8 +117,9 @@ std::map<QString, ComponentKind> makeKinds() {
         .control()
         .prop("Brush.Color", &TShape::setBrushColor)
         .custom("Shape", [](TShape& s, const QJsonValue& v, LoadContext& ctx) {
-            s.setShape(readEnum<TShapeType>(v, ctx, {{"stRectangle", TShapeType::stRectangle},
-                                                      {"stCircle", TShapeType::stCircle}}));
+            s.setShape(readEnum<TShapeType>(
+                v, ctx,
+                {{"stRectangle", TShapeType::stRectangle}, {"stCircle", TShapeType::stCircle}}));
         });
     kinds[shape.name] = shape;
 
@@ -129,28 +134,41 @@ std::map<QString, ComponentKind> makeKinds() {
 
     ComponentKind panel = visualKind<TPanel>("TPanel", ComponentKind::Holds::Controls);
     const auto bevel = [](const QJsonValue& v, LoadContext& ctx) {
-        return readEnum<TBevelCut>(v, ctx, {{"bvNone", TBevelCut::bvNone},
-                                            {"bvLowered", TBevelCut::bvLowered},
-                                            {"bvRaised", TBevelCut::bvRaised}});
+        return readEnum<TBevelCut>(v, ctx,
+                                   {{"bvNone", TBevelCut::bvNone},
+                                    {"bvLowered", TBevelCut::bvLowered},
+                                    {"bvRaised", TBevelCut::bvRaised}});
     };
     KindBuilder<TPanel>(panel)
         .control()
         .prop("Caption", &TPanel::setCaption)
-        .custom("Alignment", [](TPanel& p, const QJsonValue& v, LoadContext& ctx) {
-            p.setAlignment(readEnum<TAlignment>(v, ctx, {{"taLeftJustify", TAlignment::taLeftJustify},
-                                                         {"taCenter", TAlignment::taCenter},
-                                                         {"taRightJustify", TAlignment::taRightJustify}}));
-        })
-        .custom("BevelOuter", [bevel](TPanel& p, const QJsonValue& v, LoadContext& ctx) { p.setBevelOuter(bevel(v, ctx)); })
-        .custom("BevelInner", [bevel](TPanel& p, const QJsonValue& v, LoadContext& ctx) { p.setBevelInner(bevel(v, ctx)); });
+        .custom("Alignment",
+                [](TPanel& p, const QJsonValue& v, LoadContext& ctx) {
+                    p.setAlignment(
+                        readEnum<TAlignment>(v, ctx,
+                                             {{"taLeftJustify", TAlignment::taLeftJustify},
+                                              {"taCenter", TAlignment::taCenter},
+                                              {"taRightJustify", TAlignment::taRightJustify}}));
+                })
+        .custom("BevelOuter", [bevel](TPanel& p, const QJsonValue& v,
+                                      LoadContext& ctx) { p.setBevelOuter(bevel(v, ctx)); })
+        .custom("BevelInner", [bevel](TPanel& p, const QJsonValue& v, LoadContext& ctx) {
+            p.setBevelInner(bevel(v, ctx));
+        });
     kinds[panel.name] = panel;
 
     ComponentKind label = visualKind<TLabel>("TLabel");
-    KindBuilder<TLabel>(label).control().prop("Caption", &TLabel::setCaption).prop("AutoSize", &TLabel::setAutoSize);
+    KindBuilder<TLabel>(label)
+        .control()
+        .prop("Caption", &TLabel::setCaption)
+        .prop("AutoSize", &TLabel::setAutoSize);
     kinds[label.name] = label;
 
     ComponentKind image = visualKind<TImage>("TImage");
-    KindBuilder<TImage>(image).control().prop("Picture", &TImage::setPicture).prop("AutoSize", &TImage::setAutoSize);
+    KindBuilder<TImage>(image)
+        .control()
+        .prop("Picture", &TImage::setPicture)
+        .prop("AutoSize", &TImage::setAutoSize);
     kinds[image.name] = image;
 
     ComponentKind memo = visualKind<TMemo>("TMemo");
@@ -172,9 +190,12 @@ std::map<QString, ComponentKind> makeKinds() {
         .prop("Spacing", &TBitBtn::setSpacing)
         .prop("ModalResult", &TBitBtn::setModalResult)
         .prop("Glyph", &TBitBtn::setGlyph)
-        .custom("Kind", [](TBitBtn& b, const QJsonValue& v, LoadContext& ctx) {
-            b.setKind(readEnum<TBitBtnKind>(v, ctx, {{"bkCustom", TBitBtnKind::bkCustom}, {"bkOK", TBitBtnKind::bkOK}}));
-        })
+        .custom(
+            "Kind",
+            [](TBitBtn& b, const QJsonValue& v, LoadContext& ctx) {
+                b.setKind(readEnum<TBitBtnKind>(
+                    v, ctx, {{"bkCustom", TBitBtnKind::bkCustom}, {"bkOK", TBitBtnKind::bkOK}}));
+            })
         .notify("OnClick", &TBitBtn::setOnClick);
     kinds[button.name] = button;
 
@@ -203,13 +224,14 @@ std::map<QString, ComponentKind> makeKinds() {
         .prop("Checked", &TMenuItem::setChecked)
         .prop("Enabled", &TMenuItem::setEnabled)
         .prop("Visible", &TMenuItem::setVisible)
-        .custom("ShortCutText", [](TMenuItem& i, const QJsonValue& v, LoadContext& ctx) {
-            try {
-                i.setShortCutText(PropertyValue<QString>::read(v, ctx));
-            } catch (const DescriptionError& e) {
-                ctx.fail(QString::fromUtf8(e.what()));
-            }
-        })
+        .custom("ShortCutText",
+                [](TMenuItem& i, const QJsonValue& v, LoadContext& ctx) {
+                    try {
+                        i.setShortCutText(PropertyValue<QString>::read(v, ctx));
+                    } catch (const DescriptionError& e) {
+                        ctx.fail(QString::fromUtf8(e.what()));
+                    }
+                })
         .notify("OnClick", &TMenuItem::setOnClick);
     kinds[item.name] = item;
 
@@ -233,60 +255,86 @@ ComponentKind makeFormKind() {
         .prop("PixelsPerInch", &TForm::setPixelsPerInch)
         .prop("TextHeight", &TForm::setTextHeight)
         .prop("ShowHint", &TForm::setShowHint)
-        .custom("BorderStyle", [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
-            f.setBorderStyle(readEnum<TBorderStyle>(v, ctx, {{"bsDialog", TBorderStyle::bsDialog}}));
-        })
-        .custom("BorderIcons", [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
-            if (!v.isArray()) {
-                ctx.fail(QStringLiteral("expected a list of border icons"));
-            }
-            TBorderIcons icons{false, false, false};
-            for (const QJsonValue icon : v.toArray()) {
-                bool TBorderIcons::*flag = readEnum<bool TBorderIcons::*>(
-                    icon, ctx, {{"biSystemMenu", &TBorderIcons::biSystemMenu},
-                                {"biMinimize", &TBorderIcons::biMinimize},
-                                {"biMaximize", &TBorderIcons::biMaximize}});
-                icons.*flag = true;
-            }
-            f.setBorderIcons(icons);
-        })
-        .custom("FormStyle", [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
-            f.setFormStyle(readEnum<TFormStyle>(v, ctx, {{"fsNormal", TFormStyle::fsNormal},
-                                                         {"fsStayOnTop", TFormStyle::fsStayOnTop}}));
-        })
-        .custom("Position", [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
-            f.setPosition(readEnum<TPosition>(v, ctx, {{"poDesigned", TPosition::poDesigned},
-                                                       {"poScreenCenter", TPosition::poScreenCenter}}));
-        })
-        .custom("PopupMenu", [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
-            const QString name = readName(v, ctx);
-            const QString where = ctx.where();
-            ctx.defer([&f, &ctx, name, where] {
-                ctx.setWhere(where);
-                auto* menu = qobject_cast<TPopupMenu*>(ctx.component(name));
-                if (menu == nullptr) {
-                    ctx.fail(QStringLiteral("\"%1\" is not a pop-up menu").arg(name));
-                }
-                f.setPopupMenu(menu);
-            });
-        })
-        .custom("ActiveControl", [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
-            const QString name = readName(v, ctx);
-            const QString where = ctx.where();
-            ctx.defer([&f, &ctx, name, where] {
-                ctx.setWhere(where);
-                auto* control = qobject_cast<TControl*>(ctx.component(name));
-                if (control == nullptr || !control->canFocus()) {
-                    ctx.fail(QStringLiteral("\"%1\" cannot take the focus").arg(name));
-                }
-                f.setActiveControl(control);
-            });
-        })
-        .customEvent("OnCreate", [](TForm& f, const QJsonValue& v, LoadContext& ctx) { f.OnCreate = ctx.notifyHandler(readName(v, ctx)); })
-        .customEvent("OnShow", [](TForm& f, const QJsonValue& v, LoadContext& ctx) { f.OnShow = ctx.notifyHandler(readName(v, ctx)); })
-        .customEvent("OnResize", [](TForm& f, const QJsonValue& v, LoadContext& ctx) { f.OnResize = ctx.notifyHandler(readName(v, ctx)); })
-        .customEvent("OnClose", [](TForm& f, const QJsonValue& v, LoadContext& ctx) { f.OnClose = ctx.closeHandler(readName(v, ctx)); })
-        .customEvent("OnKeyPress", [](TForm& f, const QJsonValue& v, LoadContext& ctx) { f.OnKeyPress = ctx.keyPressHandler(readName(v, ctx)); });
+        .custom("BorderStyle",
+                [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
+                    f.setBorderStyle(
+                        readEnum<TBorderStyle>(v, ctx, {{"bsDialog", TBorderStyle::bsDialog}}));
+                })
+        .custom("BorderIcons",
+                [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
+                    if (!v.isArray()) {
+                        ctx.fail(QStringLiteral("expected a list of border icons"));
+                    }
+                    TBorderIcons icons{false, false, false};
+                    for (const QJsonValue icon : v.toArray()) {
+                        bool TBorderIcons::*flag = readEnum<bool TBorderIcons::*>(
+                            icon, ctx,
+                            {{"biSystemMenu", &TBorderIcons::biSystemMenu},
+                             {"biMinimize", &TBorderIcons::biMinimize},
+                             {"biMaximize", &TBorderIcons::biMaximize}});
+                        icons.*flag = true;
+                    }
+                    f.setBorderIcons(icons);
+                })
+        .custom("FormStyle",
+                [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
+                    f.setFormStyle(
+                        readEnum<TFormStyle>(v, ctx,
+                                             {{"fsNormal", TFormStyle::fsNormal},
+                                              {"fsStayOnTop", TFormStyle::fsStayOnTop}}));
+                })
+        .custom("Position",
+                [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
+                    f.setPosition(
+                        readEnum<TPosition>(v, ctx,
+                                            {{"poDesigned", TPosition::poDesigned},
+                                             {"poScreenCenter", TPosition::poScreenCenter}}));
+                })
+        .custom("PopupMenu",
+                [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
+                    const QString name = readName(v, ctx);
+                    const QString where = ctx.where();
+                    ctx.defer([&f, &ctx, name, where] {
+                        ctx.setWhere(where);
+                        auto* menu = qobject_cast<TPopupMenu*>(ctx.component(name));
+                        if (menu == nullptr) {
+                            ctx.fail(QStringLiteral("\"%1\" is not a pop-up menu").arg(name));
+                        }
+                        f.setPopupMenu(menu);
+                    });
+                })
+        .custom("ActiveControl",
+                [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
+                    const QString name = readName(v, ctx);
+                    const QString where = ctx.where();
+                    ctx.defer([&f, &ctx, name, where] {
+                        ctx.setWhere(where);
+                        auto* control = qobject_cast<TControl*>(ctx.component(name));
+                        if (control == nullptr || !control->canFocus()) {
+                            ctx.fail(QStringLiteral("\"%1\" cannot take the focus").arg(name));
+                        }
+                        f.setActiveControl(control);
+                    });
+                })
+        .customEvent("OnCreate",
+                     [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
+                         f.OnCreate = ctx.notifyHandler(readName(v, ctx));
+                     })
+        .customEvent("OnShow",
+                     [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
+                         f.OnShow = ctx.notifyHandler(readName(v, ctx));
+                     })
+        .customEvent("OnResize",
+                     [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
+                         f.OnResize = ctx.notifyHandler(readName(v, ctx));
+                     })
+        .customEvent("OnClose",
+                     [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
+                         f.OnClose = ctx.closeHandler(readName(v, ctx));
+                     })
+        .customEvent("OnKeyPress", [](TForm& f, const QJsonValue& v, LoadContext& ctx) {
+            f.OnKeyPress = ctx.keyPressHandler(readName(v, ctx));
+        });
     return kind;
 }
 

@@ -32,29 +32,27 @@ struct FormClassInfo {
 };
 
 // Builds a FormClassInfo for window class F from member pointers.
-template <class F>
-class FormClass {
+template <class F> class FormClass {
 public:
     FormClass(QString className, QString descriptionPath) {
         info_.className = std::move(className);
         info_.descriptionPath = std::move(descriptionPath);
     }
 
-    template <class C>
-    FormClass& field(const QString& name, C* F::*member) {
+    template <class C> FormClass& field(const QString& name, C* F::*member) {
         info_.fields[name] = [name, member](TForm& form, QObject* component) {
             auto* typed = qobject_cast<C*>(component);
             if (typed == nullptr) {
-                throw DescriptionError(QStringLiteral("component \"%1\" is a %2, not the kind its field holds")
-                                           .arg(name, QString::fromLatin1(component->metaObject()->className())));
+                throw DescriptionError(
+                    QStringLiteral("component \"%1\" is a %2, not the kind its field holds")
+                        .arg(name, QString::fromLatin1(component->metaObject()->className())));
             }
             static_cast<F&>(form).*member = typed;
         };
         return *this;
     }
 
-    template <class C>
-    FormClass& optionalField(const QString& name, C* F::*member) {
+    template <class C> FormClass& optionalField(const QString& name, C* F::*member) {
         field(name, member);
         info_.optionalFields.insert(name);
         return *this;
@@ -74,7 +72,9 @@ public:
     }
     FormClass& handler(const QString& name, void (F::*method)(TObject*, char&)) {
         info_.handlers[name] = std::function<void(TForm&, TObject*, char&)>(
-            [method](TForm& form, TObject* sender, char& key) { (static_cast<F&>(form).*method)(sender, key); });
+            [method](TForm& form, TObject* sender, char& key) {
+                (static_cast<F&>(form).*method)(sender, key);
+            });
         return *this;
     }
 

@@ -15,7 +15,8 @@
 namespace tempolumen::toolkit {
 namespace {
 
-void checkKeys(const QJsonObject& object, std::initializer_list<const char*> allowed, LoadContext& ctx) {
+void checkKeys(const QJsonObject& object, std::initializer_list<const char*> allowed,
+               LoadContext& ctx) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
         for (const char* key : allowed) {
@@ -40,8 +41,8 @@ QJsonObject objectAt(const QJsonObject& parent, const char* key, LoadContext& ct
 
 // Sets each stored property (or event binding) through the kind's table.
 void apply(QObject& target, const QString& owner, const QJsonObject& values,
-           const std::map<QString, PropertySetter>& table, const QString& what, const QString& kindName,
-           LoadContext& ctx) {
+           const std::map<QString, PropertySetter>& table, const QString& what,
+           const QString& kindName, LoadContext& ctx) {
     for (auto it = values.begin(); it != values.end(); ++it) {
         ctx.setWhere(owner + '.' + it.key());
         const auto setter = table.find(it.key());
@@ -78,7 +79,8 @@ void createComponent(const QJsonObject& entry, QWidget* container, QObject* owne
 
     const auto field = ctx.info().fields.find(name);
     if (field == ctx.info().fields.end()) {
-        ctx.fail(QStringLiteral("%1 declares no field for this component").arg(ctx.info().className));
+        ctx.fail(
+            QStringLiteral("%1 declares no field for this component").arg(ctx.info().className));
     }
     try {
         field->second(ctx.form(), component);
@@ -125,7 +127,8 @@ void createComponents(const QJsonValue& list, QWidget* container, QObject* owner
 void loadFormDescription(TForm& form, const FormClassInfo& info) {
     QFile file(info.descriptionPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw DescriptionError(QStringLiteral("%1: cannot read the window description").arg(info.descriptionPath));
+        throw DescriptionError(
+            QStringLiteral("%1: cannot read the window description").arg(info.descriptionPath));
     }
     loadFormDescription(form, info, file.readAll(), info.descriptionPath);
 }
@@ -161,8 +164,8 @@ void loadFormDescription(TForm& form, const FormClassInfo& info, const QByteArra
     if (!components.isUndefined()) {
         createComponents(components, form.clientArea(), &form, ComponentKind::Holds::Controls, ctx);
     }
-    apply(form, name, objectAt(root, "properties", ctx), kind.properties, QStringLiteral("property"),
-          info.className, ctx);
+    apply(form, name, objectAt(root, "properties", ctx), kind.properties,
+          QStringLiteral("property"), info.className, ctx);
     apply(form, name, objectAt(root, "events", ctx), kind.events, QStringLiteral("event"),
           info.className, ctx);
     ctx.runDeferred();

@@ -63,12 +63,15 @@ TNotifyEvent LoadContext::notifyHandler(const QString& name) {
 }
 
 TCloseEvent LoadContext::closeHandler(const QString& name) {
-    const auto* call = std::get_if<std::function<void(TForm&, TObject*, TCloseAction&)>>(&handler(name));
+    const auto* call =
+        std::get_if<std::function<void(TForm&, TObject*, TCloseAction&)>>(&handler(name));
     if (call == nullptr) {
         fail(QStringLiteral("handler \"%1\" does not fit this event").arg(name));
     }
     TForm* form = &form_;
-    return [form, call = *call](TObject* sender, TCloseAction& action) { call(*form, sender, action); };
+    return [form, call = *call](TObject* sender, TCloseAction& action) {
+        call(*form, sender, action);
+    };
 }
 
 TKeyPressEvent LoadContext::keyPressHandler(const QString& name) {

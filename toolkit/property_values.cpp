@@ -108,7 +108,7 @@ QPixmap PropertyValue<QPixmap>::read(const QJsonValue& value, LoadContext& ctx) 
 }
 
 std::vector<QPixmap> PropertyValue<std::vector<QPixmap>>::read(const QJsonValue& value,
-                                                                LoadContext& ctx) {
+                                                               LoadContext& ctx) {
     std::vector<QPixmap> pictures;
     if (value.isArray()) {
         for (const QJsonValue item : value.toArray()) {

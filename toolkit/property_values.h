@@ -16,43 +16,33 @@
 namespace tempolumen::toolkit {
 
 // Reads a stored property value as type T; every mismatch is a loud error through the context.
-template <class T>
-struct PropertyValue;
+template <class T> struct PropertyValue;
 
-template <>
-struct PropertyValue<int> {
+template <> struct PropertyValue<int> {
     static int read(const QJsonValue& value, LoadContext& ctx);
 };
-template <>
-struct PropertyValue<std::uint16_t> {
+template <> struct PropertyValue<std::uint16_t> {
     static std::uint16_t read(const QJsonValue& value, LoadContext& ctx);
 };
-template <>
-struct PropertyValue<bool> {
+template <> struct PropertyValue<bool> {
     static bool read(const QJsonValue& value, LoadContext& ctx);
 };
-template <>
-struct PropertyValue<QString> {
+template <> struct PropertyValue<QString> {
     static QString read(const QJsonValue& value, LoadContext& ctx);
 };
-template <>
-struct PropertyValue<QStringList> {
+template <> struct PropertyValue<QStringList> {
     static QStringList read(const QJsonValue& value, LoadContext& ctx);
 };
-template <>
-struct PropertyValue<QColor> {
+template <> struct PropertyValue<QColor> {
     static QColor read(const QJsonValue& value, LoadContext& ctx);
 };
-template <>
-struct PropertyValue<TFont> {
+template <> struct PropertyValue<TFont> {
     static TFont read(const QJsonValue& value, LoadContext& ctx);
 };
-template <>
-struct PropertyValue<QPixmap> {
+template <> struct PropertyValue<QPixmap> {
     static QPixmap read(const QJsonValue& value, LoadContext& ctx);
 };
-template <>
-struct PropertyValue<std::vector<QPixmap>> {
+template <> struct PropertyValue<std::vector<QPixmap>> {
     static std::vector<QPixmap> read(const QJsonValue& value, LoadContext& ctx);
 };
 

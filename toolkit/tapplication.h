@@ -33,8 +33,7 @@ public:
     // Allocates the window, fills the reference, and only then builds it from its stored
     // description (so its OnCreate can read the reference). If the build fails the reference is
     // emptied, the window destroyed and the error passed on.
-    template <class T, class... Args>
-    void CreateForm(T*& reference, Args&&... args) {
+    template <class T, class... Args> void CreateForm(T*& reference, Args&&... args) {
         auto form = std::make_unique<T>(std::forward<Args>(args)...);
         reference = form.get();
         try {
@@ -68,7 +67,9 @@ public:
     static QString messageOf(std::exception_ptr error);
     // Tests and the benchmark replace the boxes; the presenter is used for both kinds.
     void setErrorPresenter(ErrorPresenter presenter) { presenter_ = std::move(presenter); }
-    void setStartupErrorPresenter(ErrorPresenter presenter) { startupPresenter_ = std::move(presenter); }
+    void setStartupErrorPresenter(ErrorPresenter presenter) {
+        startupPresenter_ = std::move(presenter);
+    }
 
     bool notify(QObject* receiver, QEvent* event) override;
 

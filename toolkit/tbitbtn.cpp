@@ -30,7 +30,8 @@ protected:
         const int shift = sunken ? 1 : 0;
         int textLeft = 0;
         if (!glyph.isNull()) {
-            const int margin = owner_->margin() < 0 ? (width() - glyph.width()) / 2 : owner_->margin();
+            const int margin =
+                owner_->margin() < 0 ? (width() - glyph.width()) / 2 : owner_->margin();
             const int top = (height() - glyph.height()) / 2;
             painter.drawPixmap(margin + shift, top + shift, glyph);
             textLeft = margin + glyph.width();
@@ -110,6 +111,8 @@ void TBitBtn::applyFont(const QFont& font) {
     button_->setFont(font);
 }
 
-void TBitBtn::resizeEvent(QResizeEvent*) { button_->setGeometry(rect()); }
+void TBitBtn::resizeEvent(QResizeEvent*) {
+    button_->setGeometry(rect());
+}
 
 } // namespace tempolumen::toolkit

@@ -3,10 +3,11 @@
 #include "toolkit/scaling.h"
 #include "toolkit/tform.h"
 
-
 namespace tempolumen::toolkit {
 
-TControl::TControl(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+TControl::TControl(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void TControl::setAlign(TAlign align) {
     align_ = align;
@@ -54,7 +55,8 @@ TFont TControl::effectiveFont() const {
 void TControl::fontChanged() {
     applyFont(effectiveFont().toQFont());
     for (QObject* child : children()) {
-        if (auto* control = qobject_cast<TControl*>(child); control != nullptr && control->ParentFont()) {
+        if (auto* control = qobject_cast<TControl*>(child);
+            control != nullptr && control->ParentFont()) {
             control->fontChanged();
         }
     }

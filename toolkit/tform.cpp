@@ -86,15 +86,25 @@ void TForm::Construct() {
     }
 }
 
-int TForm::frameHeight() const { return 2 * FrameWidth + CaptionBar::BarHeight; }
+int TForm::frameHeight() const {
+    return 2 * FrameWidth + CaptionBar::BarHeight;
+}
 
-int TForm::ClientWidth() const { return width() - 2 * FrameWidth; }
+int TForm::ClientWidth() const {
+    return width() - 2 * FrameWidth;
+}
 
-int TForm::ClientHeight() const { return height() - frameHeight(); }
+int TForm::ClientHeight() const {
+    return height() - frameHeight();
+}
 
-void TForm::setClientWidth(int width) { setOuterSize(width + 2 * FrameWidth, height()); }
+void TForm::setClientWidth(int width) {
+    setOuterSize(width + 2 * FrameWidth, height());
+}
 
-void TForm::setClientHeight(int height) { setOuterSize(width(), height + frameHeight()); }
+void TForm::setClientHeight(int height) {
+    setOuterSize(width(), height + frameHeight());
+}
 
 void TForm::setOuterSize(int width, int height) {
     resize(width, height);
@@ -104,8 +114,8 @@ void TForm::setOuterSize(int width, int height) {
 void TForm::layoutFrame() {
     caption_->setGeometry(FrameWidth, FrameWidth, std::max(0, width() - 2 * FrameWidth),
                           CaptionBar::BarHeight);
-    client_->setGeometry(FrameWidth, FrameWidth + CaptionBar::BarHeight,
-                         std::max(0, ClientWidth()), std::max(0, ClientHeight()));
+    client_->setGeometry(FrameWidth, FrameWidth + CaptionBar::BarHeight, std::max(0, ClientWidth()),
+                         std::max(0, ClientHeight()));
     for (TControl* control : inTabOrder(client_)) {
         control->realign();
     }
@@ -152,9 +162,13 @@ void TForm::setIconImages(const std::vector<QPixmap>& images) {
     }
 }
 
-void TForm::setActiveControl(TControl* control) { activeControl_ = control; }
+void TForm::setActiveControl(TControl* control) {
+    activeControl_ = control;
+}
 
-std::vector<TControl*> TForm::controls() const { return inTabOrder(client_); }
+std::vector<TControl*> TForm::controls() const {
+    return inTabOrder(client_);
+}
 
 void TForm::ScaleBy(int m, int d) {
     for (TControl* control : controls()) {
@@ -241,7 +255,9 @@ void TForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void TForm::Close() { close(); }
+void TForm::Close() {
+    close();
+}
 
 void TForm::closeEvent(QCloseEvent* event) {
     event->ignore(); // this window decides below whether and how it goes

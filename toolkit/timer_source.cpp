@@ -29,7 +29,9 @@ TimerSource& TimerSource::current() {
     return system;
 }
 
-void TimerSource::install(TimerSource* source) { installed = source; }
+void TimerSource::install(TimerSource* source) {
+    installed = source;
+}
 
 SystemTimerSource::SystemTimerSource() = default;
 

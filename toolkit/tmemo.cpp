@@ -14,11 +14,17 @@ TMemo::TMemo(QWidget* parent) : TControl(parent), editor_(new QPlainTextEdit(thi
     setTabStop(true);
 }
 
-QStringList TMemo::Lines() const { return editor_->toPlainText().split('\n'); }
+QStringList TMemo::Lines() const {
+    return editor_->toPlainText().split('\n');
+}
 
-void TMemo::setLines(const QStringList& lines) { editor_->setPlainText(lines.join('\n')); }
+void TMemo::setLines(const QStringList& lines) {
+    editor_->setPlainText(lines.join('\n'));
+}
 
-bool TMemo::ReadOnly() const { return editor_->isReadOnly(); }
+bool TMemo::ReadOnly() const {
+    return editor_->isReadOnly();
+}
 
 void TMemo::setReadOnly(bool readOnly) {
     editor_->setReadOnly(readOnly);
@@ -43,7 +49,9 @@ void TMemo::applyFont(const QFont& font) {
     applyColours();
 }
 
-void TMemo::resizeEvent(QResizeEvent*) { editor_->setGeometry(rect()); }
+void TMemo::resizeEvent(QResizeEvent*) {
+    editor_->setGeometry(rect());
+}
 
 void TMemo::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) {

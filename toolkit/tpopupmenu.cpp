@@ -10,7 +10,9 @@ namespace tempolumen::toolkit {
 
 TPopupMenu::TPopupMenu(QObject* parent) : QObject(parent), menu_(new QMenu) {}
 
-TPopupMenu::~TPopupMenu() { delete menu_; }
+TPopupMenu::~TPopupMenu() {
+    delete menu_;
+}
 
 std::vector<TMenuItem*> TPopupMenu::items() const {
     std::vector<TMenuItem*> result;
@@ -28,9 +30,13 @@ void TPopupMenu::loaded() {
     }
 }
 
-void TPopupMenu::Popup(QPoint globalPosition) { menu_->popup(globalPosition); }
+void TPopupMenu::Popup(QPoint globalPosition) {
+    menu_->popup(globalPosition);
+}
 
-bool TPopupMenu::isOpen() const { return menu_->isVisible(); }
+bool TPopupMenu::isOpen() const {
+    return menu_->isVisible();
+}
 
 bool TPopupMenu::IsShortCut(const QKeyEvent& event) {
     constexpr Qt::KeyboardModifiers compared =
@@ -39,7 +45,8 @@ bool TPopupMenu::IsShortCut(const QKeyEvent& event) {
     const Qt::KeyboardModifiers state = event.modifiers() & compared;
     for (TMenuItem* item : items()) {
         const auto shortcut = item->shortcut();
-        if (shortcut && shortcut->key() == key && (shortcut->keyboardModifiers() & compared) == state) {
+        if (shortcut && shortcut->key() == key &&
+            (shortcut->keyboardModifiers() & compared) == state) {
             item->Click();
             return true;
         }

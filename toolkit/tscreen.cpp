@@ -13,8 +13,12 @@ QSize TScreen::size() const {
     return screen != nullptr ? screen->geometry().size() : QSize(640, 480);
 }
 
-int TScreen::Width() const { return size().width(); }
-int TScreen::Height() const { return size().height(); }
+int TScreen::Width() const {
+    return size().width();
+}
+int TScreen::Height() const {
+    return size().height();
+}
 
 TScreen& Screen() {
     static TScreen screen;

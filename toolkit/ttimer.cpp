@@ -6,7 +6,9 @@ namespace tempolumen::toolkit {
 
 TTimer::TTimer(QObject* parent) : QObject(parent), source_(TimerSource::current()) {}
 
-TTimer::~TTimer() { stop(); }
+TTimer::~TTimer() {
+    stop();
+}
 
 void TTimer::setInterval(std::uint16_t interval) {
     if (interval == interval_) {

@@ -14,14 +14,17 @@ toolkit::TimerSource::TimerId ManualTimerSource::startTimer(int intervalMs,
     return id;
 }
 
-void ManualTimerSource::stopTimer(TimerId id) { timers_.erase(id); }
+void ManualTimerSource::stopTimer(TimerId id) {
+    timers_.erase(id);
+}
 
 void ManualTimerSource::advance(std::int64_t ms) {
     const std::int64_t target = now_ + ms;
     for (;;) {
         auto next = timers_.end();
         for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            if (it->second.due <= target && (next == timers_.end() || it->second.due < next->second.due)) {
+            if (it->second.due <= target &&
+                (next == timers_.end() || it->second.due < next->second.due)) {
                 next = it;
             }
         }

@@ -36,9 +36,13 @@ void ProgramFixture::create() {
     app->CreateForm(ui::Abouttrelvane);
 }
 
-ui::TForm1& ProgramFixture::form() const { return *ui::Form1; }
+ui::TForm1& ProgramFixture::form() const {
+    return *ui::Form1;
+}
 
-ui::TAbouttrelvane& ProgramFixture::about() const { return *ui::Abouttrelvane; }
+ui::TAbouttrelvane& ProgramFixture::about() const {
+    return *ui::Abouttrelvane;
+}
 
 void ProgramFixture::onNextAboutShowing(std::function<void()> whileUp) {
     // Polls from the event loop, so it also runs inside the dialog's own modal loop.

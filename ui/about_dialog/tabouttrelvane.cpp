@@ -33,7 +33,9 @@ const toolkit::FormClassInfo& TAbouttrelvane::formClass() {
     return info;
 }
 
-void TAbouttrelvane::OKButtonClick(TObject*) { Close(); }
+void TAbouttrelvane::OKButtonClick(TObject*) {
+    Close();
+}
 
 void TAbouttrelvane::skapaabout(TObject*) {}
 

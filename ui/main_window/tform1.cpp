@@ -37,7 +37,8 @@ TForm1::TForm1(engine::EngineState& state, engine::RandomSource& random)
 
 const toolkit::FormClassInfo& TForm1::formClass() {
     static const toolkit::FormClassInfo info =
-        toolkit::FormClass<TForm1>(QStringLiteral("TForm1"), QStringLiteral(":/ui/main_window/form1.json"))
+        toolkit::FormClass<TForm1>(QStringLiteral("TForm1"),
+                                   QStringLiteral(":/ui/main_window/form1.json"))
             .field("Timer1", &TForm1::Timer1)
             .field("SpinButton1", &TForm1::SpinButton1)
             .field("PopupMenu1", &TForm1::PopupMenu1)
@@ -109,9 +110,13 @@ void TForm1::blinka(TObject*) {
     }
 }
 
-void TForm1::ner(TObject*) { tempoUpdate(engine::applyTempoStep(state_, engine::TempoStep::Down)); }
+void TForm1::ner(TObject*) {
+    tempoUpdate(engine::applyTempoStep(state_, engine::TempoStep::Down));
+}
 
-void TForm1::upp(TObject*) { tempoUpdate(engine::applyTempoStep(state_, engine::TempoStep::Up)); }
+void TForm1::upp(TObject*) {
+    tempoUpdate(engine::applyTempoStep(state_, engine::TempoStep::Up));
+}
 
 void TForm1::tangent(TObject*, char& Key) {
     tempoUpdate(engine::applyTempoStep(state_, engine::tempoStepForKey(Key)));
@@ -125,9 +130,13 @@ void TForm1::tempoUpdate(std::optional<std::uint16_t> interval) {
     Panel2->setCaption(QString::number(state_.Bpm));
 }
 
-void TForm1::introvisa(TObject*) { aboutDialog().ShowModal(); }
+void TForm1::introvisa(TObject*) {
+    aboutDialog().ShowModal();
+}
 
-void TForm1::avsl(TObject*, TCloseAction&) { aboutDialog().ShowModal(); }
+void TForm1::avsl(TObject*, TCloseAction&) {
+    aboutDialog().ShowModal();
+}
 
 void TForm1::chooseColour(ColourChoice choice) {
     // The marks in the order Red, Yellow, Green, Blue, Random; exactly one ends up set.
@@ -154,11 +163,21 @@ void TForm1::chooseColour(ColourChoice choice) {
     }
 }
 
-void TForm1::red(TObject*) { chooseColour(ColourChoice::Red); }
-void TForm1::green(TObject*) { chooseColour(ColourChoice::Green); }
-void TForm1::gul(TObject*) { chooseColour(ColourChoice::Yellow); }
-void TForm1::bla(TObject*) { chooseColour(ColourChoice::Blue); }
-void TForm1::randomcheck(TObject*) { chooseColour(ColourChoice::Random); }
+void TForm1::red(TObject*) {
+    chooseColour(ColourChoice::Red);
+}
+void TForm1::green(TObject*) {
+    chooseColour(ColourChoice::Green);
+}
+void TForm1::gul(TObject*) {
+    chooseColour(ColourChoice::Yellow);
+}
+void TForm1::bla(TObject*) {
+    chooseColour(ColourChoice::Blue);
+}
+void TForm1::randomcheck(TObject*) {
+    chooseColour(ColourChoice::Random);
+}
 
 void TForm1::switchPattern(toolkit::TMenuItem* flag) {
     flag->setChecked(!flag->Checked());
@@ -168,8 +187,12 @@ void TForm1::switchPattern(toolkit::TMenuItem* flag) {
     }
 }
 
-void TForm1::coolcheck(TObject*) { switchPattern(Cool); }
-void TForm1::markback(TObject*) { switchPattern(Back1); }
+void TForm1::coolcheck(TObject*) {
+    switchPattern(Cool);
+}
+void TForm1::markback(TObject*) {
+    switchPattern(Back1);
+}
 
 void TForm1::stanna(TObject*) {
     const bool onTop = stp->Checked();
@@ -177,10 +200,16 @@ void TForm1::stanna(TObject*) {
     stp->setChecked(!onTop);
 }
 
-void TForm1::minimera(TObject*) { Form1->setWindowState(toolkit::TWindowState::wsMinimized); }
+void TForm1::minimera(TObject*) {
+    Form1->setWindowState(toolkit::TWindowState::wsMinimized);
+}
 
-void TForm1::About1Click(TObject*) { aboutDialog().ShowModal(); }
+void TForm1::About1Click(TObject*) {
+    aboutDialog().ShowModal();
+}
 
-void TForm1::slut(TObject*) { Close(); }
+void TForm1::slut(TObject*) {
+    Close();
+}
 
 } // namespace tempolumen::ui
