@@ -98,4 +98,13 @@ void CaptionBar::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void CaptionBar::hideEvent(QHideEvent* event) {
+    if (grabbedUntilClick_) {
+        releaseMouse();
+    }
+    grabbedUntilClick_ = false;
+    manualMove_ = false;
+    QWidget::hideEvent(event);
+}
+
 } // namespace tempolumen::toolkit

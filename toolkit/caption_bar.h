@@ -26,6 +26,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A window that leaves the screen ends its move and gives the mouse back.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void startMove(QPoint globalPosition);

@@ -114,7 +114,8 @@ void TApplication::Run() {
 void TApplication::Terminate() {
     terminated_ = true;
     // Posted: the loop ends when it takes the request.
-    QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void TApplication::DestroyForms() {
@@ -150,9 +151,21 @@ void TApplication::HandleException(std::exception_ptr error) {
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         switch (event->type()) {
-        case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+            // A press made while another button is held goes where that one went, even to a
+            // window that has left the screen since; there it would start what nobody can see
+            // or finish (a text box's selection drag that scrolls on and on).
+            if (auto* widget = qobject_cast<QWidget*>(receiver);
+                widget != nullptr && !widget->window()->isVisible()) {
+                return true;
+            }
+            if (event->type() == QEvent::ContextMenu) {
+                break;
+            }
+            [[fallthrough]];
+        case QEvent::KeyPress:
             if (auto* widget = qobject_cast<QWidget*>(receiver)) {
                 if (auto* form = qobject_cast<TForm*>(widget->window());
                     form != nullptr && form->previewInput(receiver, event)) {

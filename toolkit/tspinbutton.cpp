@@ -2,6 +2,7 @@
 
 #include "toolkit/glyph.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,7 +17,9 @@ TSpinButton::TSpinButton(QWidget* parent)
     setTabStop(false);
 }
 
-TSpinButton::~TSpinButton() { stopRepeat(); }
+TSpinButton::~TSpinButton() {
+    stopRepeat();
+}
 
 void TSpinButton::setUpGlyph(const QPixmap& glyph) {
     upGlyph_ = transparentByCorner(glyph);
@@ -50,10 +53,15 @@ TSpinButton::Half TSpinButton::halfAt(QPoint point) const {
     return Half::None;
 }
 
-bool TSpinButton::isOver(Half half, QPoint point) const { return halfRect(half).contains(point); }
+bool TSpinButton::isOver(Half half, QPoint point) const {
+    return halfRect(half).contains(point);
+}
 
 void TSpinButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || pressed_ != Half::None) {
+    // With another button already down the window system does not route this button's release
+    // here, so such a press would never end.
+    if (event->button() != Qt::LeftButton || event->buttons() != Qt::LeftButton ||
+        pressed_ != Half::None) {
         event->ignore();
         return;
     }
@@ -136,6 +144,10 @@ void TSpinButton::stopRepeat() {
 }
 
 void TSpinButton::repeatTick() {
+    if (QApplication::activePopupWidget() != nullptr) {
+        cancelPress(); // a menu has the mouse now, even if it opened while we had no focus
+        return;
+    }
     if (firstRepeat_) {
         firstRepeat_ = false;
         startRepeat(RepeatMs);
@@ -151,8 +163,32 @@ void TSpinButton::focusInEvent(QFocusEvent* event) {
 }
 
 void TSpinButton::focusOutEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::PopupFocusReason) {
+        cancelPress(); // the menu that opened takes the mouse
+    }
     update();
     TControl::focusOutEvent(event);
+}
+
+void TSpinButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        cancelPress(); // a disabled button gets no more mouse input, the release included
+    }
+    TControl::changeEvent(event);
+}
+
+void TSpinButton::hideEvent(QHideEvent* event) {
+    cancelPress();
+    TControl::hideEvent(event);
+}
+
+void TSpinButton::cancelPress() {
+    stopRepeat();
+    if (pressed_ != Half::None) {
+        pressed_ = Half::None;
+        pointerOver_ = false;
+        update();
+    }
 }
 
 void TSpinButton::paintEvent(QPaintEvent*) {

@@ -12,7 +12,10 @@ namespace tempolumen::toolkit {
 // rows 0 .. H/2-1 and the lower half rows H/2-1 .. H-1; the shared row belongs to the lower
 // button, which lies on top. Only the left mouse button counts: a click steps once, at the
 // release over the half; held, it repeats 400 ms after the press and every 100 ms after that,
-// pausing while the pointer is off the half. Up and Space step up, Down steps down.
+// pausing while the pointer is off the half. A press counts only as the first button down, and a
+// held press ends without a step when the button loses the mouse: a pop-up menu opens, or the
+// button is disabled (a modal window came up) or hidden (its window hidden or minimised). Up
+// and Space step up, Down steps down.
 class TSpinButton : public TControl {
     Q_OBJECT
 public:
@@ -44,6 +47,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QRect halfRect(Half half) const;
@@ -51,6 +56,7 @@ private:
     void startRepeat(int intervalMs);
     void stopRepeat();
     void repeatTick();
+    void cancelPress();
 
     TimerSource& timers_;
     TimerSource::TimerId repeatId_ = 0;
