@@ -125,7 +125,9 @@ void TSpinButton::step(Half half) {
         try {
             handler(this);
         } catch (...) {
-            stopRepeat(); // a failed step ends the auto-repeat too
+            // A failed step ends the press and its auto-repeat: the error box takes the mouse,
+            // so the release would never come here.
+            cancelPress();
             throw;
         }
     });

@@ -126,7 +126,11 @@ private slots:
         program.timers.advance(1000);
         QCOMPARE(program.state.Bpm, 160);
         QCOMPARE(program.errors.size(), 1);
-        QTest::mouseRelease(&spin, Qt::LeftButton, {}, QPoint(spin.width() / 2, spin.height() - 1));
+        // The press is over (the box took the mouse): the arrow is up again and the next click
+        // counts as usual.
+        QCOMPARE(spin.pressedHalf(), toolkit::TSpinButton::Half::None);
+        QTest::mouseClick(&spin, Qt::LeftButton, {}, upper);
+        QCOMPARE(program.state.Bpm, 180);
     }
 };
 
