@@ -50,10 +50,10 @@ TimerSource::TimerId SystemTimerSource::startTimer(int intervalMs, std::function
     if (fd < 0) {
         return 0;
     }
-    itimerspec spec{};
-    spec.it_interval = fromMs(intervalMs);
-    spec.it_value = fromMs(intervalMs);
-    if (::timerfd_settime(fd, 0, &spec, nullptr) != 0) {
+    itimerspec schedule{};
+    schedule.it_interval = fromMs(intervalMs);
+    schedule.it_value = fromMs(intervalMs);
+    if (::timerfd_settime(fd, 0, &schedule, nullptr) != 0) {
         ::close(fd);
         return 0;
     }
