@@ -6,11 +6,18 @@ e2e_begin colours_and_patterns
 e2e_start_x
 e2e_start_to_strip
 
+# press KEY: sends the key and gives the program time to handle it before anything is watched,
+# so that a beat between the first sample and the key cannot pass for one of the key's beats.
+press() {
+    xdotool key "$1"
+    sleep 0.15
+}
+
 # colour_key KEY COLOUR NAME: after KEY, every beat lights its lamp in COLOUR. The lamp lit when
 # the key came keeps its colour until the next beat.
 colour_key() {
     local key=$1 colour=$2 name=$3 file="$E2E_TMP/colour-$1.txt" beats colours
-    xdotool key "$key"
+    press "$key"
     e2e_watch_lamps 1800 "$file"
     mapfile -t beats < <(e2e_beats "$file" | tail -n +2)
     colours=$(printf '%s\n' "${beats[@]}" | awk '$3 != "-" { print $3 }' | sort -u | paste -sd' ')
@@ -63,22 +70,22 @@ colour_key F4 "$AQUA" aqua
 colour_key F1 "$RED" red
 
 e2e_step "F6: the cool effect opens from the middle"
-xdotool key F6
+press F6
 e2e_watch_lamps 4300 "$E2E_TMP/cool.txt"
 pattern_cycle "F6" "$E2E_TMP/cool.txt" 4 3,5 2,6 1,7 -
 
 e2e_step "F7 with the cool effect on: it closes towards the middle"
-xdotool key F7
+press F7
 e2e_watch_lamps 4300 "$E2E_TMP/cool-back.txt"
 pattern_cycle "F6+F7" "$E2E_TMP/cool-back.txt" 1,7 2,6 3,5 4 -
 
 e2e_step "F6 off, F7 still on: the chase runs backwards"
-xdotool key F6
+press F6
 e2e_watch_lamps 4300 "$E2E_TMP/back.txt"
 e2e_check_chase "backwards" "$E2E_TMP/back.txt" -1 400 700 "$RED" 7
 
 e2e_step "F7 off: forwards again"
-xdotool key F7
+press F7
 e2e_watch_lamps 2300 "$E2E_TMP/forwards.txt"
 e2e_check_chase "forwards" "$E2E_TMP/forwards.txt" +1 400 700 "$RED" 3
 

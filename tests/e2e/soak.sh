@@ -20,13 +20,14 @@ sleep "$WARM_UP_SECONDS"
 rss_warm=$(rss_kb)
 
 watch="$E2E_TMP/soak-watch"
-# Two halves, so that memory can be read in the middle as well.
-half_ms=$((SOAK_SECONDS * 500))
+# One unbroken watch (a gap of seven beats between two would hide seven lost beats); memory is
+# read half-way by a side job.
+(sleep "$((SOAK_SECONDS / 2))"; rss_kb >"$E2E_TMP/rss-mid") &
+side=$!
 # shellcheck disable=SC2046
-"$XPROBE_BIN" watch --ms "$half_ms" --every 2 $(lamp_centres) >"$watch" 2>/dev/null
-rss_mid=$(rss_kb)
-# shellcheck disable=SC2046
-"$XPROBE_BIN" watch --ms "$half_ms" --every 2 $(lamp_centres) >>"$watch" 2>/dev/null
+"$XPROBE_BIN" watch --ms $((SOAK_SECONDS * 1000)) --every 2 $(lamp_centres) >"$watch" 2>/dev/null
+wait "$side"
+rss_mid=$(cat "$E2E_TMP/rss-mid")
 rss_end=$(rss_kb)
 
 # Beats on the screen: the lit lamp moves one place per beat, so the distance it moved between

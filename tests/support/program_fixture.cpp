@@ -49,7 +49,10 @@ void ProgramFixture::onNextAboutShowing(std::function<void()> whileUp) {
     auto* poll = new QTimer;
     poll->setInterval(1);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, whileUp = std::move(whileUp)] {
-        if (ui::Abouttrelvane == nullptr || !ui::Abouttrelvane->isModal()) {
+        // Up and active, so that keys sent to the focus reach the dialog (activation comes as
+        // an event of its own, which a slow machine may deliver after this poll).
+        if (ui::Abouttrelvane == nullptr || !ui::Abouttrelvane->isModal() ||
+            !ui::Abouttrelvane->isActiveWindow()) {
             return;
         }
         poll->stop();

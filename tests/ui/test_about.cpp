@@ -57,7 +57,9 @@ public:
 private:
     void tick(QTimer* poll) {
         if (!ran) {
-            if (about_.isModal()) {
+            // Up and active: on a slow machine the poll can come before the activation does,
+            // and with it the focus on OK.
+            if (about_.isModal() && about_.isActiveWindow()) {
                 ran = true;
                 action_();
             }
