@@ -8,7 +8,6 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target tempolumen beat_bench >/dev/null
 
 source scripts/private_x.sh
-scratch=$(mktemp -d)
-trap 'kill "$XVFB_PID" 2>/dev/null || true; rm -rf "$scratch"' EXIT
-start_private_x "$scratch"
+private_x_session
+start_private_x "$SCRATCH"
 build/bench/beat_bench --program build/tempolumen "$@"

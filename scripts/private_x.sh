@@ -1,4 +1,18 @@
 # Sourced by the scripts that need an X server of their own.
+# private_x_session: a scratch folder SCRATCH, and an exit trap that ends the program PROGRAM_PID
+# (when one was started) and the X server, and removes the folder.
+private_x_session() {
+    SCRATCH=$(mktemp -d)
+    XVFB_PID=
+    PROGRAM_PID=
+    trap end_private_x_session EXIT
+}
+end_private_x_session() {
+    [[ -n $PROGRAM_PID ]] && kill -TERM "$PROGRAM_PID" 2>/dev/null && wait "$PROGRAM_PID" 2>/dev/null
+    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    rm -rf "$SCRATCH"
+}
+
 # start_private_x DIR: starts Xvfb (1024 x 768) on a free display, with its files in DIR;
 # exports DISPLAY and sets XVFB_PID. Xvfb writes the display number once it accepts connections.
 start_private_x() {

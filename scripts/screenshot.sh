@@ -11,21 +11,12 @@ scripts/setup.sh build run screenshot
 cmake --preset default >/dev/null
 cmake --build --preset default --target tempolumen
 
-scratch=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-    [[ -n $program_pid ]] && kill -TERM "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+private_x_session
 
-start_private_x "$scratch"
-xvfb_pid=$XVFB_PID
+start_private_x "$SCRATCH"
 
-env -u QT_QPA_PLATFORM build/tempolumen >"$scratch/program.log" 2>&1 &
-program_pid=$!
+env -u QT_QPA_PLATFORM build/tempolumen >"$SCRATCH/program.log" 2>&1 &
+PROGRAM_PID=$!
 
 # window_of <title pattern>: the id of the first top-level window whose title matches, or nothing.
 window_of() { xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\".*/\1/p" | head -n 1; }
@@ -33,10 +24,10 @@ wait_for() { # wait_for <what> <command...>: retries the command for up to 10 s
     local what=$1; shift
     for _ in $(seq 100); do
         "$@" && return 0
-        kill -0 "$program_pid" 2>/dev/null || break
+        kill -0 "$PROGRAM_PID" 2>/dev/null || break
         sleep 0.1
     done
-    cat "$scratch/program.log" >&2
+    cat "$SCRATCH/program.log" >&2
     echo "screenshot: $what" >&2
     exit 1
 }

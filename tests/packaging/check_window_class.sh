@@ -14,31 +14,22 @@ desktops=("$packaging"/*.desktop)
 wanted=$(sed -n 's/^StartupWMClass=//p' "${desktops[0]}")
 [[ -n $wanted ]] || { echo "FAIL: ${desktops[0]} has no StartupWMClass=" >&2; exit 1; }
 
-scratch=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-    [[ -n $program_pid ]] && kill -TERM "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+private_x_session
 
-start_private_x "$scratch" || { echo "FAIL: no X server" >&2; exit 1; }
-xvfb_pid=$XVFB_PID
+start_private_x "$SCRATCH" || { echo "FAIL: no X server" >&2; exit 1; }
 
-env -u QT_QPA_PLATFORM "$binary" >"$scratch/program.log" 2>&1 &
-program_pid=$!
+env -u QT_QPA_PLATFORM "$binary" >"$SCRATCH/program.log" 2>&1 &
+PROGRAM_PID=$!
 
 window=
 for _ in $(seq 100); do
     window=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "About Tempolumen".*/\1/p' | head -n 1)
     [[ -n $window ]] && break
-    kill -0 "$program_pid" 2>/dev/null || break
+    kill -0 "$PROGRAM_PID" 2>/dev/null || break
     sleep 0.1
 done
 if [[ -z $window ]]; then
-    cat "$scratch/program.log" >&2
+    cat "$SCRATCH/program.log" >&2
     echo "FAIL: no 'About Tempolumen' window appeared" >&2
     exit 1
 fi
