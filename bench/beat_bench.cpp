@@ -221,20 +221,24 @@ std::string residentBreakdown() {
     if (file == nullptr) {
         return "unknown";
     }
-    long rss = 0, pss = 0, sharedClean = 0, privateDirty = 0;
+    long rss = 0, pss = 0, sharedClean = 0, privateClean = 0, anonymous = 0;
     char line[256];
     while (std::fgets(line, sizeof line, file) != nullptr) {
         std::sscanf(line, "Rss: %ld", &rss);
         std::sscanf(line, "Pss: %ld", &pss);
         std::sscanf(line, "Shared_Clean: %ld", &sharedClean);
-        std::sscanf(line, "Private_Dirty: %ld", &privateDirty);
+        std::sscanf(line, "Private_Clean: %ld", &privateClean);
+        std::sscanf(line, "Anonymous: %ld", &anonymous);
     }
     std::fclose(file);
-    char text[200];
-    std::snprintf(
-        text, sizeof text,
-        "resident %.1f MB = %.1f MB shared library pages + %.1f MB private; proportional %.1f MB",
-        rss / 1024.0, sharedClean / 1024.0, privateDirty / 1024.0, pss / 1024.0);
+    // Clean pages are the libraries' code and read-only data, read from their files; they are
+    // shared with every other process that maps the same libraries.
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "resident %.1f MB, of which %.1f MB clean library pages and %.1f MB the "
+                  "process's own memory; proportional share %.1f MB",
+                  rss / 1024.0, (sharedClean + privateClean) / 1024.0, anonymous / 1024.0,
+                  pss / 1024.0);
     return text;
 }
 
@@ -329,14 +333,20 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("\nPeak resident memory of this process (program windows + measurement): %.1f MB\n",
                 static_cast<double>(usage.ru_maxrss) / 1024.0);
-    // Most resident pages are the shared libraries' code, shared with every other Qt program.
+    // Most resident pages are the libraries' code.
     std::printf("Of which now: %s\n", residentBreakdown().c_str());
     if (!startups.empty()) {
         std::printf("Start-up, exec to the about dialog mapped (5 runs, ms):");
+        std::vector<double> seen;
         for (const double ms : startups) {
-            std::printf(" %.1f", ms);
+            if (ms < 0) {
+                std::printf(" (not seen)");
+            } else {
+                std::printf(" %.1f", ms);
+                seen.push_back(ms);
+            }
         }
-        std::printf("  median %.1f\n", bench::percentile(startups, 50));
+        std::printf("  median %.1f\n", bench::percentile(seen, 50));
     }
     app.DestroyForms();
     return 0;
