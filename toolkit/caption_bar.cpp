@@ -60,7 +60,18 @@ void CaptionBar::beginManualMove(QPoint grabOffset) {
     manualMove_ = true;
     grabbedUntilClick_ = true;
     grabOffset_ = grabOffset;
+    // No button is held: without tracking, the pointer's moves would not reach the bar.
+    setMouseTracking(true);
     grabMouse();
+}
+
+void CaptionBar::endManualMove() {
+    if (grabbedUntilClick_) {
+        releaseMouse();
+        setMouseTracking(false);
+    }
+    grabbedUntilClick_ = false;
+    manualMove_ = false;
 }
 
 void CaptionBar::mousePressEvent(QMouseEvent* event) {
@@ -68,9 +79,7 @@ void CaptionBar::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (grabbedUntilClick_) {
-        grabbedUntilClick_ = false;
-        manualMove_ = false;
-        releaseMouse();
+        endManualMove();
         return;
     }
     if (systemMenuBox().contains(event->position().toPoint())) {
@@ -99,11 +108,7 @@ void CaptionBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CaptionBar::hideEvent(QHideEvent* event) {
-    if (grabbedUntilClick_) {
-        releaseMouse();
-    }
-    grabbedUntilClick_ = false;
-    manualMove_ = false;
+    endManualMove();
     QWidget::hideEvent(event);
 }
 

@@ -31,6 +31,7 @@ protected:
 
 private:
     void startMove(QPoint globalPosition);
+    void endManualMove();
 
     TForm* form_;
     bool manualMove_ = false;
