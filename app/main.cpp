@@ -5,11 +5,15 @@
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
     using namespace tempolumen;
     app::preferX11Platform();
     app::preferQtEventDispatcher();
-    toolkit::TApplication application(argc, argv);
+    // The program takes no command line: Qt would read options of its own from it (a platform,
+    // a geometry, a style sheet, a mirrored layout), so it sees the program's name alone.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    toolkit::TApplication application(qtArgc, qtArgv);
     // The installed desktop entry's id (packaging/); setTitle below makes the window class
     // "Tempolumen".
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tempolumen.Tempolumen"));

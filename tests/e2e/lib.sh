@@ -234,11 +234,12 @@ XML
     e2e_log "   openbox is managing the windows"
 }
 
-# Starts the program (not waiting for anything); APP_PID is its process.
+# e2e_start_program [ARGS...]: starts the program (not waiting for anything); APP_PID is its
+# process.
 e2e_start_program() {
     APP_RUNS=$((APP_RUNS + 1))
     APP_LOG="$E2E_TMP/program-$APP_RUNS.log"
-    "$TEMPOLUMEN_BIN" >"$APP_LOG" 2>&1 &
+    "$TEMPOLUMEN_BIN" "$@" >"$APP_LOG" 2>&1 &
     APP_PID=$!
     e2e_log "   started the program (pid $APP_PID)"
 }
