@@ -1,6 +1,7 @@
 #include "toolkit/tform.h"
 
 #include "toolkit/caption_bar.h"
+#include "toolkit/dialog_hints.h"
 #include "toolkit/errors.h"
 #include "toolkit/form_loader.h"
 #include "toolkit/scaling.h"
@@ -73,11 +74,16 @@ TForm::TForm()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), caption_(new CaptionBar(this)),
       client_(new QWidget(this)) {
     client_->setAutoFillBackground(true);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget*, QWidget* now) { rememberFocus(now); });
     setColor(QApplication::palette().color(QPalette::Button)); // a dialog's face unless stored
     layoutFrame();
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+    // Destroying the components moves the focus; this part of the window is gone by then.
+    disconnect(focusWatch_);
+}
 
 void TForm::Construct() {
     loadFormDescription(*this, classInfo());
@@ -107,7 +113,9 @@ void TForm::setClientHeight(int height) {
 }
 
 void TForm::setOuterSize(int width, int height) {
-    resize(width, height);
+    // Fixed: the window manager is told that minimum and maximum are this size, so that it
+    // offers no resizing, maximising or full screen.
+    setFixedSize(width, height);
     layoutFrame(); // now, not at the next show: handlers read the sizes at once
 }
 
@@ -193,8 +201,13 @@ void TForm::setFormStyle(TFormStyle style) {
     setWindowFlag(Qt::WindowStaysOnTopHint, style == TFormStyle::fsStayOnTop);
     setGeometry(place);
     if (wasShown) {
-        QWidget::setWindowState(Qt::WindowNoState);
         Show(); // shown anew: OnShow runs before it is back on the screen
+        // It comes back in its normal state. Only now: leaving the minimised state maps the
+        // window, which would put the old strip back on the screen while OnShow's dialog is up.
+        if (isMinimized() && isVisible()) {
+            setWindowState(TWindowState::wsNormal);
+            activateWindow();
+        }
     }
 }
 
@@ -234,13 +247,24 @@ void TForm::setVisible(bool visible) {
     }
 }
 
+void TForm::rememberFocus(QWidget* now) {
+    // Only focus taken while on the screen counts: the system may still activate a window that
+    // has just left it (a menu closing over it hands the keyboard back late), and Qt then moves
+    // the focus on to whatever comes next in the tab chain.
+    if (now != nullptr && now->window() == this && isVisible()) {
+        lastFocus_ = now;
+    }
+}
+
 void TForm::focusFirstControl() {
-    QWidget* focused = focusWidget();
-    if (focused != nullptr && focused->window() == this) {
+    if (!isVisible()) {
         return;
     }
-    TControl* target = activeControl_ != nullptr ? activeControl_.data() : firstFocusable(client_);
-    if (target != nullptr) {
+    QWidget* target = lastFocus_;
+    if (target == nullptr || !target->isVisibleTo(this) || !target->isEnabled()) {
+        target = activeControl_ != nullptr ? activeControl_.data() : firstFocusable(client_);
+    }
+    if (target != nullptr && QApplication::focusWidget() != target) {
         target->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -252,7 +276,21 @@ void TForm::changeEvent(QEvent* event) {
         }
         caption_->update();
     }
+    if (event->type() == QEvent::WindowStateChange) {
+        refuseFillingTheScreen();
+    }
     QWidget::changeEvent(event);
+}
+
+void TForm::refuseFillingTheScreen() {
+    // A fixed-size window: a request from outside to maximise it or make it full screen leaves
+    // it as it is (the window manager asks what it has not offered when told to).
+    static constexpr Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowState() & filling) {
+        QMetaObject::invokeMethod(
+            this, [this] { QWidget::setWindowState(windowState() & ~filling); },
+            Qt::QueuedConnection);
+    }
 }
 
 void TForm::Close() {
@@ -323,13 +361,14 @@ int TForm::ShowModal() {
     }
     shownBefore_ = true;
 
+    const TApplication* app = TApplication::instance();
+    markModalDialog(*this, app != nullptr ? app->MainForm() : nullptr);
     QEventLoop loop;
     modalResult_ = mrNone;
     modalLoop_ = &loop;
     Show();
     raise();
     activateWindow();
-    const TApplication* app = TApplication::instance();
     if (modalResult_ == mrNone && (app == nullptr || !app->Terminated())) {
         loop.exec(QEventLoop::DialogExec);
     }
@@ -337,6 +376,7 @@ int TForm::ShowModal() {
 
     const bool wasActive = isActiveWindow();
     Hide();
+    unmarkModalDialog(*this);
     reenable.now();
     if (wasActive && activeBefore != nullptr && activeBefore->isVisible()) {
         activeBefore->activateWindow();

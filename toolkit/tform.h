@@ -130,6 +130,10 @@ private:
     int frameHeight() const;
     void setOuterSize(int width, int height);
     void layoutFrame();
+    void rememberFocus(QWidget* now);
+    void refuseFillingTheScreen();
+    // Gives the keyboard focus back to the control that last held it while the window was on
+    // the screen; the first time, to ActiveControl or the first control that can take it.
     void focusFirstControl();
     bool previewKey(QKeyEvent& event);
 
@@ -146,6 +150,8 @@ private:
     TPosition position_ = TPosition::poDesigned;
     TFormStyle formStyle_ = TFormStyle::fsNormal;
     QPointer<TControl> activeControl_;
+    QPointer<QWidget> lastFocus_;
+    QMetaObject::Connection focusWatch_;
     TPopupMenu* popupMenu_ = nullptr;
     bool shownBefore_ = false;
     bool firingOnShow_ = false;
