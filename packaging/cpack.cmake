@@ -5,11 +5,15 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tempolumen)
 set(CPACK_PACKAGE_VENDOR "The Tempolumen developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "light chaser of seven lamps in time with a tempo")
+# Each line under 80 columns: dpkg shows the extended description as it is written.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tempolumen turns a screen-wide black strip of seven round lamps into a light chaser that\n"
-    "keeps time with a tempo from 20 to 3000 beats per minute. The lamps chase left or right, or\n"
-    "open from the centre and close in from the ends, in red, green, yellow, blue or a random\n"
-    "colour on every beat.")
+    "Tempolumen turns a screen-wide black strip of seven round lamps into a light\n"
+    "chaser that keeps time with a tempo from 20 to 3000 beats per minute. The lamps\n"
+    "chase left or right, or open from the centre and close in from the ends, in\n"
+    "red, green, yellow, blue or a random colour on every beat.\n"
+    "\n"
+    "Photosensitivity warning: from 180 BPM up the lamps flash three or more times a\n"
+    "second, up to 50 times a second at 3000 BPM.")
 list(JOIN CPACK_PACKAGE_DESCRIPTION "" CPACK_PACKAGE_DESCRIPTION)
 # Installed under /usr whatever CMAKE_INSTALL_PREFIX a plain `cmake --install` would use.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -20,9 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Tempolumen developers <developers@tempo
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# dpkg-shlibdeps finds the libraries the binary links; what it loads or draws with at run time
-# is named here: the Qt platform plugins, the seven-segment font of the tempo readout and the
-# text font.
+# One source for each dependency: dpkg-shlibdeps names the libraries the binary links (the Qt 6
+# libraries and the C and C++ run times, with the versions the build needs); listed here is only
+# what it cannot see, because the program loads or draws with it at run time: the Qt platform
+# plugins, the seven-segment font of the tempo readout and the text font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), qt6-qpa-plugins, fonts-dseg, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dseg, fonts-dejavu-core")

@@ -8,7 +8,7 @@ source scripts/private_x.sh
 output=${1:-docs/screenshot.png}
 
 scripts/setup.sh build run screenshot
-cmake --preset default >/dev/null
+cmake --preset default -DTEMPOLUMEN_BUILD_BENCH=OFF >/dev/null # as run.sh: no X11 client library needed
 cmake --build --preset default --target tempolumen
 
 private_x_session

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# CPack's Debian package of a built tree: its file name, its control fields, the run-time
-# dependencies that library scanning cannot see, and that it carries the installed tree under /usr.
+# CPack's Debian package of a built tree: its file name, its control fields, its dependencies
+# (each named once: the libraries from the scan, the run-time needs it cannot see), and that it
+# carries the installed tree under /usr.
 # Usage: check_deb.sh <build dir> <version>
 set -euo pipefail
 build=$1
@@ -40,13 +41,22 @@ for package in qt6-qpa-plugins fonts-dseg fonts-dejavu-core libqt6widgets6 libqt
 done
 # dpkg-shlibdeps ran: the C++ runtime comes only from scanning the binary.
 grep -qx 'libstdc++6' <<<"$names" || fail "Depends lacks libstdc++6: were the libraries scanned?"
+# One source per dependency: a package named twice comes from a hand list and the scan both.
+twice=$(sort <<<"$names" | uniq -d)
+[[ -z $twice ]] || fail "Depends names more than once: $twice"
+# The extended description as dpkg shows it: every line within 80 columns.
+wide=$(field Description | awk 'length > 80')
+[[ -z $wide ]] || fail "Description lines over 80 columns: $wide"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for path in ./usr/bin/tempolumen \
             ./usr/share/applications/io.github.tempolumen.Tempolumen.desktop \
-            ./usr/share/icons/hicolor/32x32/apps/io.github.tempolumen.Tempolumen.png \
+            ./usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/io.github.tempolumen.Tempolumen.png \
             ./usr/share/icons/hicolor/scalable/apps/io.github.tempolumen.Tempolumen.svg \
             ./usr/share/metainfo/io.github.tempolumen.Tempolumen.metainfo.xml \
+            ./usr/share/man/man1/tempolumen.1.gz \
+            ./usr/share/doc/tempolumen/changelog.gz \
+            ./usr/share/lintian/overrides/tempolumen \
             ./usr/share/doc/tempolumen/copyright; do
     grep -qx "$path" <<<"$contents" || fail "the package lacks $path"
 done

@@ -46,18 +46,22 @@ exec_command=${exec_command%% *}
 # Which class the running program's window has is checked by check_window_class.sh.
 [[ -n $(entry StartupWMClass) ]] || fail "no StartupWMClass="
 
-# -- The icons in the hicolor theme, named by the id
-png=$prefix/share/icons/hicolor/32x32/apps/$id.png
-svg=$prefix/share/icons/hicolor/scalable/apps/$id.svg
-if [[ -f $png ]]; then
-    # PNG signature, IHDR 32 x 32, 8 bits RGBA (the XPM's transparent corners kept).
+# -- The icons in the hicolor theme, named by the id: the sizes the theme asks for, and scalable
+# (test_theme_icons checks how they are drawn)
+for size in 16 22 24 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+    if [[ ! -f $png ]]; then
+        fail "${size}x${size} icon $png missing"
+        continue
+    fi
+    # PNG signature, IHDR size x size, 8 bits RGBA (the transparent margin kept).
     header=$(od -An -tx1 -N26 "$png" | tr -d ' \n')
+    printf -v want '%08x%08x' "$size" "$size"
     [[ ${header:0:16} == 89504e470d0a1a0a ]] || fail "$png is not a PNG"
-    [[ ${header:32:16} == 0000002000000020 ]] || fail "$png is not 32 x 32 (IHDR ${header:32:16})"
+    [[ ${header:32:16} == "$want" ]] || fail "$png is not $size x $size (IHDR ${header:32:16})"
     [[ ${header:48:4} == 0806 ]] || fail "$png is not 8-bit RGBA (bit depth, colour type ${header:48:4})"
-else
-    fail "32x32 icon $png missing"
-fi
+done
+svg=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 if [[ -f $svg ]]; then
     grep -q '<svg[ >]' "$svg" || fail "$svg has no <svg> element"
 else
@@ -75,14 +79,34 @@ if [[ -f $metainfo ]]; then
     launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
     [[ $launchable == "$id.desktop" ]] || fail "metainfo launchable is '$launchable', not '$id.desktop'"
     [[ $(element binary) == "$exec_command" ]] || fail "metainfo provides binary '$(element binary)', not '$exec_command'"
-    grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" \
-        || fail "metainfo has no release entry for version $version"
+    # The release: this version, on the date of the changelog's newest entry.
+    changelog_date=$(zcat "$prefix/share/doc/tempolumen/changelog.gz" | sed -n 's/^ -- .*>  //p' | head -n 1)
+    release_date=$(date -u -d "$changelog_date" +%F 2>/dev/null || echo "?")
+    grep -q "<release version=\"$version\" date=\"$release_date\"" "$metainfo" \
+        || fail "metainfo has no release entry for version $version dated $release_date (the changelog's)"
+    grep -q '<content_rating type="oars-1\.1"' "$metainfo" || fail "metainfo has no OARS content rating"
+    grep -qi 'photosensitiv' "$metainfo" || fail "metainfo carries no photosensitivity warning"
 else
     fail "metainfo $metainfo missing"
 fi
 
-# -- The licence the metadata names
+# -- The licence the metadata names, the changelog and the manual page (check_manpage.sh reads it)
 [[ -s $prefix/share/doc/tempolumen/copyright ]] || fail "share/doc/tempolumen/copyright missing"
+gzip -t "$prefix/share/doc/tempolumen/changelog.gz" 2>/dev/null || fail "share/doc/tempolumen/changelog.gz missing or broken"
+gzip -t "$prefix/share/man/man1/tempolumen.1.gz" 2>/dev/null || fail "share/man/man1/tempolumen.1.gz missing or broken"
+
+# -- The per-user install of the README strips the binary, and the compiler's notes with it
+stripped=$scratch/stripped
+if cmake --install "$build" --prefix "$stripped" --strip >"$scratch/install-strip.log" 2>&1; then
+    what=$(file -b "$stripped/bin/tempolumen")
+    [[ $what == *", stripped"* ]] || fail "--strip left the binary unstripped: $what"
+    if objdump -h "$stripped/bin/tempolumen" | grep -qw '\.comment'; then
+        fail "--strip left the .comment section in the binary"
+    fi
+else
+    cat "$scratch/install-strip.log" >&2
+    fail "cmake --install --strip failed"
+fi
 
 if (( failures > 0 )); then
     echo "$failures problem(s) in the installed tree:" >&2

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# What a distribution reviewer runs on the package: lintian with every tag shown, experimental and
+# pedantic ones included. Any tag fails, except those the package's commented override file
+# (packaging/tempolumen.lintian-overrides) accounts for; an override that no longer matches fails
+# too (lintian's unused-override).
+# Usage: check_lintian.sh <build dir> <version>
+set -euo pipefail
+build=$1
+version=$2
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1; then
+    cat "$scratch/cpack.log" >&2
+    echo "FAIL: cpack failed" >&2
+    exit 1
+fi
+deb=$scratch/tempolumen_${version}_$(dpkg --print-architecture).deb
+
+# lintian says so on stderr when run as root; that is the test's set-up, not the package.
+status=0
+# (Not --show-overrides: with it, overridden tags count for --fail-on.)
+lintian -EvIL +pedantic --fail-on error,warning,info,pedantic,experimental \
+    "$deb" 2> >(grep -v 'running with root privileges is not recommended' >&2) || status=$?
+if (( status != 0 )); then
+    echo "FAIL: lintian reports tags on $(basename "$deb") (exit $status)" >&2
+    exit 1
+fi
+echo "lintian: $(basename "$deb") is clean"
