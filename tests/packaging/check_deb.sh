@@ -7,15 +7,9 @@ set -euo pipefail
 build=$1
 version=$2
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log" >&2
-    echo "FAIL: cpack failed" >&2
-    exit 1
-fi
+source "$(dirname "$0")/make_deb.sh"
+make_deb "$build" "$version"
 
-deb=$scratch/tempolumen_${version}_$(dpkg --print-architecture).deb
 if [[ ! -f $deb ]]; then
     ls -l "$scratch" >&2
     echo "FAIL: $(basename "$deb") was not made" >&2

@@ -8,14 +8,8 @@ set -euo pipefail
 build=$1
 version=$2
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log" >&2
-    echo "FAIL: cpack failed" >&2
-    exit 1
-fi
-deb=$scratch/tempolumen_${version}_$(dpkg --print-architecture).deb
+source "$(dirname "$0")/make_deb.sh"
+make_deb "$build" "$version"
 
 # lintian says so on stderr when run as root; that is the test's set-up, not the package.
 status=0
