@@ -1,14 +1,23 @@
 #include "app/platform.h"
+#include "app/startup_checks.h"
 #include "engine/engine_state.h"
 #include "engine/random_source.h"
 #include "toolkit/tapplication.h"
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     using namespace tempolumen;
     app::preferX11Platform();
     app::preferQtEventDispatcher();
+    app::raiseOpenFileLimit();
+    if (const std::optional<std::string> problem = app::startupProblem()) {
+        std::fprintf(stderr, "tempolumen: %s\n", problem->c_str());
+        return 1;
+    }
+    app::endOnFatalErrors();
     toolkit::TApplication application(argc, argv);
     // The installed desktop entry's id (packaging/); setTitle below makes the window class
     // "Tempolumen".

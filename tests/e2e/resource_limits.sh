@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Open-file and address-space limits: at each the program either runs (menu, about dialog and
+# quit all work) or ends within a few seconds with code 1 and a message that names the limit;
+# it never hangs and never aborts. A low soft open-file limit is raised to the hard one, and a
+# low soft address-space limit as far as the program needs, so those runs must work.
+source "$E2E_LIB"
+e2e_begin resource_limits
+e2e_start_x
+
+readonly REFUSAL='^tempolumen: too (few files can be open|little address space)'
+
+# works_through WHAT: the running program, start-up dialog up, goes through a whole run.
+works_through() {
+    local what=$1
+    xdotool key Return
+    if ! e2e_wait_window "$STRIP_TITLE" 10 >/dev/null; then
+        e2e_fail "$what: the strip comes after OK"
+        return 1
+    fi
+    xdotool mousemove $(( $(lamp_x 6) + 64 )) "$(lamp_y 6)" click 3
+    e2e_wait_popup 10 >/dev/null || { e2e_fail "$what: the menu opens"; return 1; }
+    xdotool key Escape
+    e2e_wait_no_popup 10 || { e2e_fail "$what: Escape closes the menu"; return 1; }
+    xdotool key F10
+    e2e_dismiss_dialog || return 1
+    xdotool key F12
+    e2e_wait_window "$DIALOG_TITLE" 10 >/dev/null || { e2e_fail "$what: F12 shows the dialog"; return 1; }
+    xdotool key Return
+    e2e_wait_exit 10
+    [[ $APP_RC == 0 ]] || { e2e_fail "$what: the run ends with code 0, got $APP_RC"; return 1; }
+    return 0
+}
+
+# limited WHAT must-run|either ULIMIT-OPTIONS...: the program under `ulimit OPTIONS`.
+limited() {
+    local what=$1 expect=$2 i outcome=hangs
+    shift 2
+    APP_RUNS=$((APP_RUNS + 1))
+    APP_LOG="$E2E_TMP/program-$APP_RUNS.log"
+    (ulimit "$@" && exec "$TEMPOLUMEN_BIN") >"$APP_LOG" 2>&1 &
+    APP_PID=$!
+    for ((i = 0; i < $(e2e_polls 10); i++)); do
+        if ! e2e_program_running; then outcome=ended; break; fi
+        if e2e_window_shown "$DIALOG_TITLE"; then outcome=runs; break; fi
+        sleep 0.05
+    done
+    case $outcome in
+    ended)
+        e2e_wait_exit 0
+        if [[ $expect == must-run ]]; then
+            e2e_fail "$what: the program runs (it ended with $APP_RC)"
+            e2e_show_program_log
+        elif [[ $APP_RC == 1 ]] && grep -qE "$REFUSAL" "$APP_LOG"; then
+            e2e_pass "$what: ends with code 1: $(grep -m1 -E "$REFUSAL" "$APP_LOG")"
+        else
+            e2e_fail "$what: ends with code 1 and says which limit (code $APP_RC)"
+            e2e_show_program_log
+        fi
+        ;;
+    runs)
+        if works_through "$what"; then
+            e2e_pass "$what: runs, and a whole run works"
+        else
+            e2e_show_program_log
+            e2e_stop_pid "$APP_PID"
+            APP_PID=""
+        fi
+        ;;
+    hangs)
+        e2e_fail "$what: within 10 s the program neither showed its dialog nor ended"
+        e2e_show_program_log
+        e2e_stop_pid "$APP_PID"
+        APP_PID=""
+        ;;
+    esac
+}
+
+e2e_step "open-file limits"
+for n in 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 36; do
+    limited "ulimit -n $n" either -n "$n"
+done
+limited "ulimit -n 64" must-run -n 64
+limited "soft ulimit -n 8, hard as it was" must-run -S -n 8
+
+if [[ -n "${ASAN_OPTIONS:-}" ]]; then
+    e2e_log "   (address-space limits left out: the sanitizers need terabytes of it)"
+else
+    e2e_step "address-space limits"
+    for mb in 96 104 112 120 160 200; do
+        limited "ulimit -v $((mb * 1024)) ($mb MB)" either -v $((mb * 1024))
+    done
+    limited "ulimit -v 262144 (256 MB)" must-run -v 262144
+    limited "soft ulimit -v 102400, hard as it was" must-run -S -v 102400
+fi
+e2e_finish
