@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
@@ -35,7 +36,13 @@ void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text
     // Above everything, the stay-on-top strip and the about dialog included: a box hidden
     // behind them would block the program without being seen.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const QPointer<QWidget> activeBefore = QApplication::activeWindow();
     box.exec();
+    // Without a window manager nobody else gives the focus back (to the about dialog whose
+    // second showing was refused, say).
+    if (activeBefore != nullptr && activeBefore->isVisible()) {
+        activeBefore->activateWindow();
+    }
 }
 
 } // namespace

@@ -29,10 +29,15 @@ refused() {
     e2e_check "$what: the program goes on" e2e_program_running
 }
 
-# dismiss_box WHAT: OK on the error box (it has the focus).
+dialog_has_focus() {
+    [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$(e2e_visible_windows "$DIALOG_TITLE" | head -n1)" ]]
+}
+
+# dismiss_box WHAT: OK on the error box (it has the focus); the focus goes back to the dialog.
 dismiss_box() {
     xdotool key Return
     e2e_check "$1: Return takes the error box away" e2e_wait_no_window "$BOX_TITLE" 10
+    e2e_check "$1: the about dialog has the focus again" e2e_wait_for 10 dialog_has_focus
 }
 
 # run_case WHAT [--wm]

@@ -47,7 +47,11 @@ limited() {
     case $outcome in
     ended)
         e2e_wait_exit 0
-        if [[ $expect == must-run ]]; then
+        if [[ $APP_RC == 127 && -n "${ASAN_OPTIONS:-}" ]] &&
+            grep -q 'error while loading shared libraries' "$APP_LOG"; then
+            # The sanitizer's runtime is one more library to open before the program starts.
+            e2e_log "   $what: the dynamic loader gave up before the program started"
+        elif [[ $expect == must-run ]]; then
             e2e_fail "$what: the program runs (it ended with $APP_RC)"
             e2e_show_program_log
         elif [[ $APP_RC == 1 ]] && grep -qE "$REFUSAL" "$APP_LOG"; then
