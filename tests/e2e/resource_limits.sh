@@ -37,7 +37,13 @@ limited() {
     shift 2
     APP_RUNS=$((APP_RUNS + 1))
     APP_LOG="$E2E_TMP/program-$APP_RUNS.log"
-    (ulimit "$@" && exec "$TEMPOLUMEN_BIN") >"$APP_LOG" 2>&1 &
+    # Only the standard three open, as from a fresh session, whatever the test runner left open.
+    (
+        for fd in $(ls "/proc/$BASHPID/fd"); do
+            ((fd > 2)) && eval "exec $fd>&-" 2>/dev/null
+        done
+        ulimit "$@" && exec "$TEMPOLUMEN_BIN"
+    ) >"$APP_LOG" 2>&1 &
     APP_PID=$!
     for ((i = 0; i < $(e2e_polls 10); i++)); do
         if ! e2e_program_running; then outcome=ended; break; fi
