@@ -137,8 +137,16 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         }
         endWith(message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit());
     }
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QThread::start:"))) {
-        endWith("cannot start a thread: " + message.toLocal8Bit());
+    if ((type == QtWarningMsg || type == QtCriticalMsg) &&
+        message.startsWith(QLatin1String("QThread::start:"))) {
+        // "QThread::start: Thread creation error (Resource temporarily unavailable)"
+        const qsizetype open = message.lastIndexOf(QLatin1Char('('));
+        const QString reason = open >= 0 && message.endsWith(QLatin1Char(')'))
+                                   ? message.mid(open + 1, message.size() - open - 2)
+                                   : message;
+        endWith(
+            "cannot start a thread (" + reason.toLocal8Bit() +
+            "): the limit on processes (ulimit -u) or address space (ulimit -v) may be too low");
     }
 }
 
