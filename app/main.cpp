@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::endOnFatalErrors();
+    app::reportCrashAsLostDisplay(true);
     toolkit::TApplication application(argc, argv);
+    app::reportCrashAsLostDisplay(false);
     // The installed desktop entry's id (packaging/); setTitle below makes the window class
     // "Tempolumen".
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tempolumen.Tempolumen"));

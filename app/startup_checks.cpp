@@ -6,6 +6,7 @@
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -150,7 +151,29 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     }
 }
 
+std::string lostDisplayMessage;
+struct sigaction crashBefore {};
+
+extern "C" void onCrashWhileConnecting(int) {
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDERR_FILENO, lostDisplayMessage.data(), lostDisplayMessage.size());
+    ::_exit(1);
+}
+
 } // namespace
+
+void reportCrashAsLostDisplay(bool on) {
+    if (on) {
+        lostDisplayMessage = "tempolumen: lost the X display " + quoted(qgetenv("DISPLAY")) +
+                             " while connecting to it\n";
+        struct sigaction action {};
+        action.sa_handler = onCrashWhileConnecting;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGSEGV, &action, &crashBefore);
+    } else {
+        sigaction(SIGSEGV, &crashBefore, nullptr);
+    }
+}
 
 void raiseOpenFileLimit() {
     rlimit limit{};

@@ -63,7 +63,7 @@ XVFB_PID=""
 e2e_step "the server dies during start-up"
 # Killed at several moments of the program's start: before it connects, while Qt sets up, while
 # the windows are built. Wherever it is, the program ends with code 1 and says why.
-for ms in 0 20 40 80 150 300; do
+for ms in 0 10 20 30 40 50 60 80 150 300; do
     e2e_start_x
     APP_RUNS=$((APP_RUNS + 1))
     APP_LOG="$E2E_TMP/program-$APP_RUNS.log"
@@ -75,8 +75,10 @@ for ms in 0 20 40 80 150 300; do
     XVFB_PID=""
     e2e_wait_exit 10
     e2e_expect_exit_code "killed after $ms ms: the program ends within 10 s with code" 1
-    if grep -qE '^tempolumen: cannot connect to the X display|X11 connection broke' "$APP_LOG"; then
-        e2e_pass "killed after $ms ms: it says so"
+    # Ours, or Qt's or Xlib's once the connection stands.
+    said='^tempolumen: (cannot connect to|lost) the X display|X11 connection broke|X connection to .* broken'
+    if grep -qE "$said" "$APP_LOG"; then
+        e2e_pass "killed after $ms ms: it says so ($(grep -m1 -E "$said" "$APP_LOG"))"
     else
         e2e_fail "killed after $ms ms: it says the X display is gone"
         e2e_show_program_log
