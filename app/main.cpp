@@ -1,19 +1,30 @@
 #include "app/platform.h"
+#include "app/startup_checks.h"
 #include "engine/engine_state.h"
 #include "engine/random_source.h"
 #include "toolkit/tapplication.h"
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 
+#include <cstdio>
+
 int main(int, char** argv) {
     using namespace tempolumen;
     app::preferX11Platform();
     app::preferQtEventDispatcher();
+    app::raiseOpenFileLimit();
+    if (const std::optional<std::string> problem = app::startupProblem()) {
+        std::fprintf(stderr, "tempolumen: %s\n", problem->c_str());
+        return 1;
+    }
+    app::endOnFatalErrors();
     // The program takes no command line: Qt would read options of its own from it (a platform,
     // a geometry, a style sheet, a mirrored layout), so it sees the program's name alone.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    app::reportCrashAsLostDisplay(true);
     toolkit::TApplication application(qtArgc, qtArgv);
+    app::reportCrashAsLostDisplay(false);
     // The installed desktop entry's id (packaging/); setTitle below makes the window class
     // "Tempolumen".
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tempolumen.Tempolumen"));

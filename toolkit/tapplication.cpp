@@ -3,10 +3,14 @@
 #include "toolkit/events.h"
 #include "toolkit/tform.h"
 
+#include <QCloseEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <QWindow>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,8 +21,13 @@ namespace {
 int signalPipe[2] = {-1, -1};
 
 extern "C" void onTerminationSignal(int) {
+    // Never blocks: with the loop stalled (its X server stopped) a flood of signals fills the
+    // pipe, and one byte waiting is all the loop needs to end the program.
+    const int savedErrno = errno;
     const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
+    [[maybe_unused]] const ssize_t sent =
+        ::send(signalPipe[0], &byte, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    errno = savedErrno;
 }
 
 void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
@@ -27,7 +36,13 @@ void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text
     // Above everything, the stay-on-top strip and the about dialog included: a box hidden
     // behind them would block the program without being seen.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const QPointer<QWidget> activeBefore = QApplication::activeWindow();
     box.exec();
+    // Without a window manager nobody else gives the focus back (to the about dialog whose
+    // second showing was refused, say).
+    if (activeBefore != nullptr && activeBefore->isVisible()) {
+        activeBefore->activateWindow();
+    }
 }
 
 } // namespace
@@ -60,9 +75,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 TApplication::~TApplication() {
     DestroyForms();
     if (signalPipe[0] >= 0) {
-        std::signal(SIGTERM, SIG_DFL);
-        std::signal(SIGHUP, SIG_DFL);
-        std::signal(SIGINT, SIG_DFL);
+        // The program is ending with code 0 already; a signal now must not end it another way.
+        std::signal(SIGTERM, SIG_IGN);
+        std::signal(SIGHUP, SIG_IGN);
+        std::signal(SIGINT, SIG_IGN);
         delete signalNotifier_;
         ::close(signalPipe[0]);
         ::close(signalPipe[1]);
@@ -173,6 +189,19 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
                 }
             }
             break;
+        case QEvent::Close:
+            // A close request from the window system goes to the form's own close handling.
+            // Qt's destroys the window when the request comes while an earlier close of it is
+            // still running (its OnClose waiting for a modal dialog).
+            if (auto* window = qobject_cast<QWindow*>(receiver)) {
+                if (TForm* form = formOf(window)) {
+                    QCloseEvent close;
+                    sendEvent(form, &close);
+                    event->ignore();
+                    return true;
+                }
+            }
+            break;
         default:
             break;
         }
@@ -184,14 +213,16 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::installTerminationSignals() {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalPipe) != 0) {
         signalPipe[0] = signalPipe[1] = -1;
         return;
     }
     signalNotifier_ = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read);
     connect(signalNotifier_, &QSocketNotifier::activated, this, [this] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
+        char bytes[64];
+        while (::read(signalPipe[1], bytes, sizeof bytes) > 0) {
+            // however many signals came, they ask for one end
+        }
         endAtSystemRequest();
     });
     struct sigaction action {};
@@ -201,6 +232,15 @@ void TApplication::installTerminationSignals() {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+TForm* TApplication::formOf(const QWindow* window) const {
+    for (const auto& form : forms_) {
+        if (form->windowHandle() == window) {
+            return form.get();
+        }
+    }
+    return nullptr;
 }
 
 void TApplication::endAtSystemRequest() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QSocketNotifier;
+class QWindow;
 
 namespace tempolumen::toolkit {
 
@@ -77,6 +78,7 @@ private:
     void adopt(std::unique_ptr<TForm> form, std::function<void()> clearReference);
     void installTerminationSignals();
     void endAtSystemRequest();
+    TForm* formOf(const QWindow* window) const;
 
     QString title_;
     std::vector<std::unique_ptr<TForm>> forms_;

@@ -1,5 +1,6 @@
 #include "toolkit/tspinbutton.h"
 
+#include "toolkit/errors.h"
 #include "toolkit/glyph.h"
 
 #include <QApplication>
@@ -136,6 +137,12 @@ void TSpinButton::step(Half half) {
 void TSpinButton::startRepeat(int intervalMs) {
     stopRepeat();
     repeatId_ = timers_.startTimer(intervalMs, [this] { repeatTick(); });
+    if (repeatId_ == 0) {
+        // As for the beat timer: the user hears of it. The error box takes the mouse, so the
+        // press ends here.
+        cancelPress();
+        invokeHandler([] { throw OutOfResources(QStringLiteral("Not enough timers available")); });
+    }
 }
 
 void TSpinButton::stopRepeat() {

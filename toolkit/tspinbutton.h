@@ -14,7 +14,8 @@ namespace tempolumen::toolkit {
 // release over the half; held, it repeats 400 ms after the press and every 100 ms after that,
 // pausing while the pointer is off the half. A press counts only as the first button down, and a
 // held press ends without a step when the button loses the mouse: a pop-up menu opens, or the
-// button is disabled (a modal window came up) or hidden (its window hidden or minimised). Up
+// button is disabled (a modal window came up) or hidden (its window hidden or minimised). A
+// repeat timer the system refuses is reported as the beat timer's is, and ends the press. Up
 // and Space step up, Down steps down.
 class TSpinButton : public TControl {
     Q_OBJECT

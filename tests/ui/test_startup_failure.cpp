@@ -132,6 +132,41 @@ private slots:
         QTest::mouseClick(&spin, Qt::LeftButton, {}, upper);
         QCOMPARE(program.state.Bpm, 180);
     }
+
+    // The arrows' own repeat timer refused: reported like the beat timer's, the press ends
+    // without a step, and the next click counts as usual.
+    void refusedRepeatTimerIsReported_data() {
+        QTest::addColumn<int>("refuseAfterMs"); // -1: already at the press
+        QTest::newRow("at the press") << -1;
+        QTest::newRow("at the first repeat") << 350;
+    }
+    void refusedRepeatTimerIsReported() {
+        QFETCH(int, refuseAfterMs);
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        toolkit::TSpinButton& spin = *program.form().SpinButton1;
+        const QPoint upper(spin.width() / 2, 2);
+
+        program.timers.setRefuse(refuseAfterMs < 0);
+        QTest::mousePress(&spin, Qt::LeftButton, {}, upper);
+        if (refuseAfterMs >= 0) {
+            program.timers.advance(refuseAfterMs);
+            QVERIFY(program.errors.isEmpty());
+            program.timers.setRefuse(true);
+        }
+        program.timers.advance(100);
+        QCOMPARE(program.errors, QStringList{"Tempolumen: Not enough timers available."});
+        QCOMPARE(spin.pressedHalf(), toolkit::TSpinButton::Half::None);
+
+        program.timers.setRefuse(false);
+        program.timers.advance(1000);
+        QTest::mouseRelease(&spin, Qt::LeftButton, {}, upper);
+        QCOMPARE(program.state.Bpm, 120);
+        QCOMPARE(program.errors.size(), 1);
+        QTest::mouseClick(&spin, Qt::LeftButton, {}, upper);
+        QCOMPARE(program.state.Bpm, 140);
+    }
 };
 
 TEMPOLUMEN_TEST_MAIN(TestStartupFailure)

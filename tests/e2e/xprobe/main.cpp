@@ -9,6 +9,9 @@
 //   xprobe hash X,Y,W,H                     a digest of the area's pixels, to compare pictures
 //   xprobe save X,Y,W,H FILE.png            the area as a picture, for a failure report
 //   xprobe now                              the monotonic time in ms
+//   xprobe close [--wm] ID                  asks the window to close: WM_DELETE_WINDOW to it,
+//                                           or with --wm _NET_CLOSE_WINDOW to the window manager
+#include "close_request.h"
 #include "screen_probe.h"
 
 #include <QCryptographicHash>
@@ -19,13 +22,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace {
 
 int usage() {
     std::fputs("usage: xprobe pixels X,Y... | watch [--ms N] [--every M] X,Y... | hash X,Y,W,H"
-               " | save X,Y,W,H FILE | now\n",
+               " | save X,Y,W,H FILE | now | close [--wm] ID\n",
                stderr);
     return 2;
 }
@@ -118,9 +122,32 @@ int watch(const ScreenProbe& probe, QStringList args) {
     return 0;
 }
 
+// A request of its own connection, without Qt's, so that it reaches the server at once.
+int close(QStringList args) {
+    CloseRequest::Route route = CloseRequest::Route::Direct;
+    if (!args.isEmpty() && args.first() == QLatin1String("--wm")) {
+        route = CloseRequest::Route::WindowManager;
+        args.removeFirst();
+    }
+    bool ok = false;
+    const std::uint32_t window = args.size() == 1 ? args.first().toUInt(&ok, 0) : 0;
+    if (!ok) {
+        return usage();
+    }
+    CloseRequest request;
+    return request.send(window, route) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "close") == 0) {
+        QStringList args;
+        for (int i = 2; i < argc; ++i) {
+            args << QString::fromLocal8Bit(argv[i]);
+        }
+        return close(args);
+    }
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication application(argc, argv);
     QStringList args = QGuiApplication::arguments().mid(1);
