@@ -50,7 +50,6 @@ for path in ./usr/bin/tempolumen \
             ./usr/share/metainfo/io.github.tempolumen.Tempolumen.metainfo.xml \
             ./usr/share/man/man1/tempolumen.1.gz \
             ./usr/share/doc/tempolumen/changelog.gz \
-            ./usr/share/lintian/overrides/tempolumen \
             ./usr/share/doc/tempolumen/copyright; do
     grep -qx "$path" <<<"$contents" || fail "the package lacks $path"
 done

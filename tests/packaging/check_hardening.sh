@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program is built with the distribution's hardening: hardening-check (devscripts) reads PIE,
 # the stack protector, read-only relocations and immediate binding from the binary. Fortified
-# calls can only be seen where the compiler needed a checked one (see the package's lintian
-# overrides), so _FORTIFY_SOURCE is checked on the compile commands of the program's sources.
+# calls can only be seen where the compiler needed a checked one, so _FORTIFY_SOURCE is also
+# checked on the compile commands of the program's sources.
 # Control flow protection is not among Debian 12's dpkg-buildflags (nor stack clash protection,
 # which hardening-check only reports).
 # Usage: check_hardening.sh <tempolumen binary> <build dir>

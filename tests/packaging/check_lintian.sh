@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # What a distribution reviewer runs on the package: lintian with every tag shown, experimental and
-# pedantic ones included. Any tag fails, except those the package's commented override file
-# (packaging/tempolumen.lintian-overrides) accounts for; an override that no longer matches fails
-# too (lintian's unused-override).
+# pedantic ones included. Any tag fails; the package carries no overrides (should one ever be
+# needed, packaged with its reason, lintian's unused-override catches it going stale).
 # Usage: check_lintian.sh <build dir> <version>
 set -euo pipefail
 build=$1
@@ -13,7 +12,6 @@ make_deb "$build" "$version"
 
 # lintian says so on stderr when run as root; that is the test's set-up, not the package.
 status=0
-# (Not --show-overrides: with it, overridden tags count for --fail-on.)
 lintian -EvIL +pedantic --fail-on error,warning,info,pedantic,experimental \
     "$deb" 2> >(grep -v 'running with root privileges is not recommended' >&2) || status=$?
 if (( status != 0 )); then
