@@ -3,7 +3,6 @@
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_main.h"
 #include "toolkit/errors.h"
-#include "toolkit/form_class.h"
 #include "toolkit/form_loader.h"
 #include "toolkit/tform.h"
 #include "toolkit/tshape.h"
@@ -17,31 +16,19 @@ namespace {
 
 // A window with one lamp, one timer, a notify handler and a close handler.
 class TProbe : public toolkit::TForm {
+    Q_OBJECT
+    Q_CLASSINFO("Description", "/nonexistent/probe.json")
+    TEMPOLUMEN_COMPONENT(toolkit::TShape, Lamp)
+    TEMPOLUMEN_COMPONENT(toolkit::TTimer, Clock)
 public:
-    toolkit::TShape* Lamp = nullptr;
-    toolkit::TTimer* Clock = nullptr;
     int ticks = 0;
     int closes = 0;
 
-    void tick(TObject*) { ++ticks; }
-    void closing(TObject*, TCloseAction& action) {
+    Q_INVOKABLE void tick(TObject*) { ++ticks; }
+    Q_INVOKABLE void closing(TObject*, TCloseAction& action) {
         ++closes;
         action = TCloseAction::caNone;
     }
-
-    static const toolkit::FormClassInfo& formClass() {
-        static const toolkit::FormClassInfo info =
-            toolkit::FormClass<TProbe>(QStringLiteral("TProbe"), QStringLiteral("/nonexistent/probe.json"))
-                .field("Lamp", &TProbe::Lamp)
-                .field("Clock", &TProbe::Clock)
-                .handler("tick", &TProbe::tick)
-                .handler("closing", &TProbe::closing)
-                .info();
-        return info;
-    }
-
-protected:
-    const toolkit::FormClassInfo& classInfo() const override { return formClass(); }
 };
 
 const QString ClockEntry = QStringLiteral(
@@ -67,7 +54,7 @@ private slots:
     void goodDescriptionBuildsTheWindow() {
         test::ManualTimerSource timers;
         TProbe probe;
-        toolkit::loadFormDescription(probe, TProbe::formClass(), Good.toUtf8(), QStringLiteral("probe.json"));
+        toolkit::loadFormDescription(probe, Good.toUtf8(), QStringLiteral("probe.json"));
 
         QCOMPARE(probe.objectName(), QStringLiteral("Probe"));
         QCOMPARE(probe.ClientWidth(), 100);
@@ -148,8 +135,7 @@ private slots:
         test::ManualTimerSource timers;
         TProbe probe;
         try {
-            toolkit::loadFormDescription(probe, TProbe::formClass(), document.toUtf8(),
-                                         QStringLiteral("probe.json"));
+            toolkit::loadFormDescription(probe, document.toUtf8(), QStringLiteral("probe.json"));
         } catch (const toolkit::DescriptionError& e) {
             const QString message = QString::fromUtf8(e.what());
             for (const QString& name : named) {
@@ -163,7 +149,7 @@ private slots:
     void unreadableDescriptionNamesItsPath() {
         TProbe probe;
         try {
-            toolkit::loadFormDescription(probe, TProbe::formClass());
+            toolkit::loadFormDescription(probe);
         } catch (const toolkit::DescriptionError& e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains("/nonexistent/probe.json"), e.what());
             return;
