@@ -308,10 +308,10 @@ void createComponents(const QJsonValue& list, QWidget* container, QObject* owner
 
 void createComponent(const QJsonObject& entry, QWidget* container, QObject* owner, Holds holds,
                      LoadContext& ctx) {
-    checkKeys(entry, {"name", "kind", "properties", "events", "components"}, ctx);
     const QString name = entry.value(QLatin1String("name")).toString();
     const QString kindName = entry.value(QLatin1String("kind")).toString();
     ctx.setWhere(name);
+    checkKeys(entry, {"name", "kind", "properties", "events", "components"}, ctx);
     const QMetaObject* kind = findKind(kindName);
     if (kind == nullptr) {
         ctx.fail(QStringLiteral("unknown component kind \"%1\"").arg(kindName));
