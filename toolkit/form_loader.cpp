@@ -29,9 +29,9 @@ namespace {
 
 // The kinds a description can name; the meta-object system has no registry of classes by name.
 const std::array<const QMetaObject*, 10> Kinds = {
-    &TShape::staticMetaObject,      &TSpinButton::staticMetaObject, &TPanel::staticMetaObject,
-    &TLabel::staticMetaObject,      &TImage::staticMetaObject,      &TMemo::staticMetaObject,
-    &TBitBtn::staticMetaObject,     &TTimer::staticMetaObject,      &TPopupMenu::staticMetaObject,
+    &TShape::staticMetaObject,    &TSpinButton::staticMetaObject, &TPanel::staticMetaObject,
+    &TLabel::staticMetaObject,    &TImage::staticMetaObject,      &TMemo::staticMetaObject,
+    &TBitBtn::staticMetaObject,   &TTimer::staticMetaObject,      &TPopupMenu::staticMetaObject,
     &TMenuItem::staticMetaObject,
 };
 
@@ -81,7 +81,9 @@ struct EventKind {
 const EventKind* eventKind(QMetaType type) {
     static const std::array<EventKind, 3> kinds = {{
         {QMetaType::fromType<TNotifyEvent>(), {}, "(TObject* Sender)"},
-        {QMetaType::fromType<TCloseEvent>(), {"TCloseAction&"}, "(TObject* Sender, TCloseAction& Action)"},
+        {QMetaType::fromType<TCloseEvent>(),
+         {"TCloseAction&"},
+         "(TObject* Sender, TCloseAction& Action)"},
         {QMetaType::fromType<TKeyPressEvent>(), {"char&"}, "(TObject* Sender, char& Key)"},
     }};
     for (const EventKind& kind : kinds) {
@@ -134,11 +136,10 @@ QVariant bindHandler(const QString& name, const EventKind& kind, LoadContext& ct
             }));
         }
         if (kind.type == QMetaType::fromType<TCloseEvent>()) {
-            return QVariant::fromValue(
-                TCloseEvent([call](TObject* sender, TCloseAction& action) {
-                    std::array<void*, 3> args = {nullptr, &sender, &action};
-                    call(args.data());
-                }));
+            return QVariant::fromValue(TCloseEvent([call](TObject* sender, TCloseAction& action) {
+                std::array<void*, 3> args = {nullptr, &sender, &action};
+                call(args.data());
+            }));
         }
         return QVariant::fromValue(TKeyPressEvent([call](TObject* sender, char& key) {
             std::array<void*, 3> args = {nullptr, &sender, &key};

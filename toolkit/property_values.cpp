@@ -32,7 +32,8 @@ template <> int PropertyValue<int>::read(const QJsonValue& value, LoadContext& c
     return static_cast<int>(number);
 }
 
-template <> std::uint16_t PropertyValue<std::uint16_t>::read(const QJsonValue& value, LoadContext& ctx) {
+template <>
+std::uint16_t PropertyValue<std::uint16_t>::read(const QJsonValue& value, LoadContext& ctx) {
     const int number = PropertyValue<int>::read(value, ctx);
     if (number < 0 || number > 65535) {
         ctx.fail(QStringLiteral("expected a whole number from 0 to 65535"));
@@ -54,7 +55,8 @@ template <> QString PropertyValue<QString>::read(const QJsonValue& value, LoadCo
     return value.toString();
 }
 
-template <> QStringList PropertyValue<QStringList>::read(const QJsonValue& value, LoadContext& ctx) {
+template <>
+QStringList PropertyValue<QStringList>::read(const QJsonValue& value, LoadContext& ctx) {
     if (!value.isArray()) {
         ctx.fail(QStringLiteral("expected a list of lines"));
     }

@@ -48,8 +48,8 @@ class TForm : public QWidget {
     Q_PROPERTY(tempolumen::toolkit::TFormStyle FormStyle READ FormStyle WRITE setFormStyle)
     Q_PROPERTY(tempolumen::toolkit::TPosition Position MEMBER position_)
     Q_PROPERTY(tempolumen::toolkit::TPopupMenu* PopupMenu READ PopupMenu WRITE setPopupMenu)
-    Q_PROPERTY(tempolumen::toolkit::TControl* ActiveControl READ ActiveControl WRITE
-                   setActiveControl)
+    Q_PROPERTY(
+        tempolumen::toolkit::TControl* ActiveControl READ ActiveControl WRITE setActiveControl)
     Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnCreate MEMBER OnCreate)
     Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnShow MEMBER OnShow)
     Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnResize MEMBER OnResize)

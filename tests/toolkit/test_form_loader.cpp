@@ -104,22 +104,28 @@ private slots:
         QTest::newRow("notify handler on OnClose")
             << R"("OnClose": "closing")" << R"("OnClose": "tick")" << QStringList{"Probe.OnClose", "tick"};
         QTest::newRow("key handler on OnClose")
-            << R"("OnClose": "closing")" << R"("OnClose": "keyed")" << QStringList{"Probe.OnClose", "keyed"};
+            << R"("OnClose": "closing")"
+            << R"("OnClose": "keyed")" << QStringList{"Probe.OnClose", "keyed"};
         QTest::newRow("event among the properties")
-            << R"("Interval": 500})" << R"("Interval": 500, "OnTimer": "tick"})" << QStringList{"Clock.OnTimer"};
+            << R"("Interval": 500})"
+            << R"("Interval": 500, "OnTimer": "tick"})" << QStringList{"Clock.OnTimer"};
         QTest::newRow("unknown colour") << R"("Brush.Color": "clRed")" << R"("Brush.Color": "clMauve")"
                                         << QStringList{"Lamp.Brush.Color", "clMauve"};
         QTest::newRow("unknown enumerated value") << R"("Shape": "stCircle")" << R"("Shape": "stOval")"
                                                   << QStringList{"Lamp.Shape", "stOval"};
         QTest::newRow("unknown member of a set")
-            << R"("Color": "clBlack"})" << R"("Color": "clBlack", "BorderIcons": ["biSystemMenu", "biHelp"]})"
+            << R"("Color": "clBlack"})"
+            << R"("Color": "clBlack", "BorderIcons": ["biSystemMenu", "biHelp"]})"
             << QStringList{"Probe.BorderIcons", "biHelp"};
         QTest::newRow("unknown part of a record")
-            << R"("Brush.Color": "clRed")" << R"("Brush.Colour": "clRed")" << QStringList{"Lamp.Brush.Colour"};
+            << R"("Brush.Color": "clRed")"
+            << R"("Brush.Colour": "clRed")" << QStringList{"Lamp.Brush.Colour"};
         QTest::newRow("ignored property of the wrong form")
-            << R"("Color": "clBlack"})" << R"("Color": "clBlack", "ShowHint": 1})" << QStringList{"Probe.ShowHint"};
+            << R"("Color": "clBlack"})"
+            << R"("Color": "clBlack", "ShowHint": 1})" << QStringList{"Probe.ShowHint"};
         QTest::newRow("reference to a component of another kind")
-            << R"("Color": "clBlack"})" << R"("Color": "clBlack", "PopupMenu": "Lamp"})"
+            << R"("Color": "clBlack"})"
+            << R"("Color": "clBlack", "PopupMenu": "Lamp"})"
             << QStringList{"Probe.PopupMenu", "Lamp"};
         QTest::newRow("Interval 70000") << R"("Interval": 500)" << R"("Interval": 70000)"
                                         << QStringList{"Clock.Interval"};
@@ -137,7 +143,8 @@ private slots:
             << R"("class": "TProbe",)" << R"("class": "TProbe", "colour": "clRed",)"
             << QStringList{"colour"};
         QTest::newRow("unknown key in a component")
-            << R"("kind": "TTimer")" << R"("kind": "TTimer", "parent": "Lamp")" << QStringList{"Clock", "parent"};
+            << R"("kind": "TTimer")"
+            << R"("kind": "TTimer", "parent": "Lamp")" << QStringList{"Clock", "parent"};
     }
 
     void badDescriptionsAreLoud() {
