@@ -240,6 +240,7 @@ void apply(QObject& target, const QString& owner, const QJsonObject& values, boo
                                      .arg(name, shortName(*component->metaObject()),
                                           shortName(*wanted)));
                     }
+                    // QObject is the first base of every component: the pointer stays as it is.
                     write(target, property, QVariant(property.metaType(), &component), ctx);
                 });
             } else {

@@ -127,6 +127,10 @@ private slots:
             << R"("Color": "clBlack"})"
             << R"("Color": "clBlack", "PopupMenu": "Lamp"})"
             << QStringList{"Probe.PopupMenu", "Lamp"};
+        QTest::newRow("focus given to a control that cannot take it")
+            << R"("Color": "clBlack"})"
+            << R"("Color": "clBlack", "ActiveControl": "Lamp"})"
+            << QStringList{"Probe.ActiveControl", "Lamp", "focus"};
         QTest::newRow("Interval 70000") << R"("Interval": 500)" << R"("Interval": 70000)"
                                         << QStringList{"Clock.Interval"};
         QTest::newRow("fractional position") << R"("Left": 1)" << R"("Left": 1.5)"
