@@ -1,5 +1,6 @@
 #include "toolkit/form_loader.h"
 
+#include "toolkit/event_binding.h"
 #include "toolkit/load_context.h"
 #include "toolkit/property_values.h"
 #include "toolkit/tbitbtn.h"
@@ -18,7 +19,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMetaMethod>
 #include <QMetaProperty>
 
 #include <array>
@@ -69,88 +69,6 @@ int firstStored(const QMetaObject& meta) {
 
 bool isComponentPointer(QMetaType type) {
     return (type.flags() & QMetaType::PointerToQObject) != 0;
-}
-
-// The handler kinds: the event property's type and the parameters after the sender.
-struct EventKind {
-    QMetaType type;
-    std::vector<QByteArray> parameters; // unqualified type names, after the sender
-    const char* shown;
-};
-
-const EventKind* eventKind(QMetaType type) {
-    static const std::array<EventKind, 3> kinds = {{
-        {QMetaType::fromType<TNotifyEvent>(), {}, "(TObject* Sender)"},
-        {QMetaType::fromType<TCloseEvent>(),
-         {"TCloseAction&"},
-         "(TObject* Sender, TCloseAction& Action)"},
-        {QMetaType::fromType<TKeyPressEvent>(), {"char&"}, "(TObject* Sender, char& Key)"},
-    }};
-    for (const EventKind& kind : kinds) {
-        if (kind.type == type) {
-            return &kind;
-        }
-    }
-    return nullptr;
-}
-
-bool fits(const QMetaMethod& method, const EventKind& kind) {
-    if (method.returnMetaType() != QMetaType::fromType<void>() ||
-        method.parameterCount() != static_cast<int>(kind.parameters.size()) + 1 ||
-        method.parameterMetaType(0) != QMetaType::fromType<TObject*>()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < kind.parameters.size(); ++i) {
-        const QByteArray name = method.parameterTypeName(static_cast<int>(i) + 1);
-        if (name.mid(name.lastIndexOf(':') + 1) != kind.parameters[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The window class's handler of that name, bound to the window, as a value of the event's type.
-QVariant bindHandler(const QString& name, const EventKind& kind, LoadContext& ctx) {
-    TForm& form = ctx.form();
-    const QMetaObject& meta = *form.metaObject();
-    bool named = false;
-    for (int i = TForm::staticMetaObject.methodCount(); i < meta.methodCount(); ++i) {
-        const QMetaMethod method = meta.method(i);
-        if (QString::fromLatin1(method.name()) != name ||
-            method.methodType() == QMetaMethod::Signal) {
-            continue;
-        }
-        named = true;
-        if (!fits(method, kind)) {
-            continue;
-        }
-        TForm* target = &form;
-        // Arguments by address, as moc's calls take them; the signature was checked above.
-        const auto call = [target, i](void** args) {
-            QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, i, args);
-        };
-        if (kind.type == QMetaType::fromType<TNotifyEvent>()) {
-            return QVariant::fromValue(TNotifyEvent([call](TObject* sender) {
-                std::array<void*, 2> args = {nullptr, &sender};
-                call(args.data());
-            }));
-        }
-        if (kind.type == QMetaType::fromType<TCloseEvent>()) {
-            return QVariant::fromValue(TCloseEvent([call](TObject* sender, TCloseAction& action) {
-                std::array<void*, 3> args = {nullptr, &sender, &action};
-                call(args.data());
-            }));
-        }
-        return QVariant::fromValue(TKeyPressEvent([call](TObject* sender, char& key) {
-            std::array<void*, 3> args = {nullptr, &sender, &key};
-            call(args.data());
-        }));
-    }
-    if (named) {
-        ctx.fail(QStringLiteral("handler \"%1\" does not fit this event, which calls %2")
-                     .arg(name, QLatin1String(kind.shown)));
-    }
-    ctx.fail(QStringLiteral("%1 has no handler named \"%2\"").arg(ctx.className(), name));
 }
 
 void write(QObject& target, const QMetaProperty& property, const QVariant& value,
@@ -220,13 +138,14 @@ void apply(QObject& target, const QString& owner, const QJsonObject& values, boo
         const int index = meta.indexOfProperty(it.key().toUtf8().constData());
         const bool stored = index >= firstStored(meta) && index < lastStored;
         const QMetaProperty property = stored ? meta.property(index) : QMetaProperty();
-        const EventKind* event = stored ? eventKind(property.metaType()) : nullptr;
+        const bool event = stored && isEventType(property.metaType());
         if (events) {
-            if (event == nullptr) {
+            if (!event) {
                 ctx.fail(QStringLiteral("unknown event of %1").arg(className));
             }
-            write(target, property, bindHandler(readText(it.value(), ctx), *event, ctx), ctx);
-        } else if (stored && event == nullptr) {
+            write(target, property,
+                  bindHandler(readText(it.value(), ctx), property.metaType(), ctx), ctx);
+        } else if (stored && !event) {
             if (isComponentPointer(property.metaType())) {
                 // A reference to another component, which may come later.
                 const QString name = readText(it.value(), ctx);
