@@ -1,7 +1,5 @@
 #pragma once
 
-#include "toolkit/form_class.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -11,12 +9,12 @@ class TForm;
 
 // Builds a window from its stored description: a JSON document with the window's class, name,
 // properties and event bindings, and its components in creation order, each with its kind,
-// properties, event bindings and the components it holds. Components are created by kind,
-// their fields filled, their handlers bound by name through the window class's registry.
-// Anything the loader does not know (kind, property, value, handler, field) is an error that
-// names it: DescriptionError.
-void loadFormDescription(TForm& form, const FormClassInfo& info);
-void loadFormDescription(TForm& form, const FormClassInfo& info, const QByteArray& json,
-                         const QString& sourceName);
+// properties, event bindings and the components it holds. Everything is bound by name through
+// the meta-object system: a kind is a component class, a property a Q_PROPERTY of it, an event
+// a property of an event type, a handler a Q_INVOKABLE method of the window class, a component
+// field a TEMPOLUMEN_COMPONENT of it. Anything the loader does not know (kind, property, value,
+// handler, field) is an error that names it: DescriptionError.
+void loadFormDescription(TForm& form);
+void loadFormDescription(TForm& form, const QByteArray& json, const QString& sourceName);
 
 } // namespace tempolumen::toolkit

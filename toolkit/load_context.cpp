@@ -20,7 +20,6 @@ void LoadContext::addComponent(const QString& name, QObject* component) {
         fail(QStringLiteral("the name \"%1\" is used twice").arg(name));
     }
     components_[name] = component;
-    created_.push_back(component);
 }
 
 QObject* LoadContext::component(const QString& name) const {
@@ -43,44 +42,6 @@ void LoadContext::runLoaded() {
         step();
     }
     loaded_.clear();
-}
-
-const HandlerRef& LoadContext::handler(const QString& name) const {
-    const auto it = info_.handlers.find(name);
-    if (it == info_.handlers.end()) {
-        fail(QStringLiteral("%1 has no handler named \"%2\"").arg(info_.className, name));
-    }
-    return it->second;
-}
-
-TNotifyEvent LoadContext::notifyHandler(const QString& name) {
-    const auto* call = std::get_if<std::function<void(TForm&, TObject*)>>(&handler(name));
-    if (call == nullptr) {
-        fail(QStringLiteral("handler \"%1\" does not fit this event").arg(name));
-    }
-    TForm* form = &form_;
-    return [form, call = *call](TObject* sender) { call(*form, sender); };
-}
-
-TCloseEvent LoadContext::closeHandler(const QString& name) {
-    const auto* call =
-        std::get_if<std::function<void(TForm&, TObject*, TCloseAction&)>>(&handler(name));
-    if (call == nullptr) {
-        fail(QStringLiteral("handler \"%1\" does not fit this event").arg(name));
-    }
-    TForm* form = &form_;
-    return [form, call = *call](TObject* sender, TCloseAction& action) {
-        call(*form, sender, action);
-    };
-}
-
-TKeyPressEvent LoadContext::keyPressHandler(const QString& name) {
-    const auto* call = std::get_if<std::function<void(TForm&, TObject*, char&)>>(&handler(name));
-    if (call == nullptr) {
-        fail(QStringLiteral("handler \"%1\" does not fit this event").arg(name));
-    }
-    TForm* form = &form_;
-    return [form, call = *call](TObject* sender, char& key) { call(*form, sender, key); };
 }
 
 } // namespace tempolumen::toolkit

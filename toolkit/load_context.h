@@ -1,8 +1,6 @@
 #pragma once
 
 #include "toolkit/errors.h"
-#include "toolkit/events.h"
-#include "toolkit/form_class.h"
 
 #include <QObject>
 #include <QString>
@@ -19,11 +17,12 @@ class TForm;
 // messages), the components made so far, and the references to resolve once all exist.
 class LoadContext {
 public:
-    LoadContext(TForm& form, const FormClassInfo& info, QString sourceName)
-        : form_(form), info_(info), source_(std::move(sourceName)) {}
+    LoadContext(TForm& form, QString className, QString sourceName)
+        : form_(form), className_(std::move(className)), source_(std::move(sourceName)) {}
 
     TForm& form() const { return form_; }
-    const FormClassInfo& info() const { return info_; }
+    // The window class's own name, as the description names it.
+    const QString& className() const { return className_; }
 
     [[noreturn]] void fail(const QString& message) const;
     // The path of what is being read, e.g. "Shape1.Brush.Color".
@@ -32,7 +31,6 @@ public:
 
     void addComponent(const QString& name, QObject* component);
     QObject* component(const QString& name) const;
-    const std::vector<QObject*>& created() const { return created_; }
     // Runs once every component exists (references by name to later components).
     void defer(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
     void runDeferred();
@@ -40,19 +38,12 @@ public:
     void whenLoaded(std::function<void()> step) { loaded_.push_back(std::move(step)); }
     void runLoaded();
 
-    TNotifyEvent notifyHandler(const QString& name);
-    TCloseEvent closeHandler(const QString& name);
-    TKeyPressEvent keyPressHandler(const QString& name);
-
 private:
-    const HandlerRef& handler(const QString& name) const;
-
     TForm& form_;
-    const FormClassInfo& info_;
+    QString className_;
     QString source_;
     QString where_;
     std::map<QString, QObject*> components_;
-    std::vector<QObject*> created_;
     std::vector<std::function<void()>> fixups_;
     std::vector<std::function<void()>> loaded_;
 };

@@ -1,16 +1,29 @@
 #include "toolkit/property_values.h"
 
 #include "toolkit/colours.h"
+#include "toolkit/enums.h"
+#include "toolkit/tfont.h"
 
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMetaEnum>
+#include <QPixmap>
+#include <QStringList>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace tempolumen::toolkit {
+namespace {
 
-int PropertyValue<int>::read(const QJsonValue& value, LoadContext& ctx) {
+// Reads a stored property value as type T.
+template <class T> struct PropertyValue {
+    static T read(const QJsonValue& value, LoadContext& ctx);
+};
+
+template <> int PropertyValue<int>::read(const QJsonValue& value, LoadContext& ctx) {
     const double number = value.toDouble(std::nan(""));
     if (!value.isDouble() || std::floor(number) != number ||
         number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
@@ -19,6 +32,7 @@ int PropertyValue<int>::read(const QJsonValue& value, LoadContext& ctx) {
     return static_cast<int>(number);
 }
 
+template <>
 std::uint16_t PropertyValue<std::uint16_t>::read(const QJsonValue& value, LoadContext& ctx) {
     const int number = PropertyValue<int>::read(value, ctx);
     if (number < 0 || number > 65535) {
@@ -27,20 +41,21 @@ std::uint16_t PropertyValue<std::uint16_t>::read(const QJsonValue& value, LoadCo
     return static_cast<std::uint16_t>(number);
 }
 
-bool PropertyValue<bool>::read(const QJsonValue& value, LoadContext& ctx) {
+template <> bool PropertyValue<bool>::read(const QJsonValue& value, LoadContext& ctx) {
     if (!value.isBool()) {
         ctx.fail(QStringLiteral("expected true or false"));
     }
     return value.toBool();
 }
 
-QString PropertyValue<QString>::read(const QJsonValue& value, LoadContext& ctx) {
+template <> QString PropertyValue<QString>::read(const QJsonValue& value, LoadContext& ctx) {
     if (!value.isString()) {
         ctx.fail(QStringLiteral("expected a text"));
     }
     return value.toString();
 }
 
+template <>
 QStringList PropertyValue<QStringList>::read(const QJsonValue& value, LoadContext& ctx) {
     if (!value.isArray()) {
         ctx.fail(QStringLiteral("expected a list of lines"));
@@ -52,7 +67,7 @@ QStringList PropertyValue<QStringList>::read(const QJsonValue& value, LoadContex
     return lines;
 }
 
-QColor PropertyValue<QColor>::read(const QJsonValue& value, LoadContext& ctx) {
+template <> QColor PropertyValue<QColor>::read(const QJsonValue& value, LoadContext& ctx) {
     const QString text = PropertyValue<QString>::read(value, ctx);
     const std::optional<QColor> colour = parseColour(text);
     if (!colour) {
@@ -61,7 +76,7 @@ QColor PropertyValue<QColor>::read(const QJsonValue& value, LoadContext& ctx) {
     return *colour;
 }
 
-TFont PropertyValue<TFont>::read(const QJsonValue& value, LoadContext& ctx) {
+template <> TFont PropertyValue<TFont>::read(const QJsonValue& value, LoadContext& ctx) {
     if (!value.isObject()) {
         ctx.fail(QStringLiteral("expected a font: Name, Height, Color, Style"));
     }
@@ -98,7 +113,7 @@ TFont PropertyValue<TFont>::read(const QJsonValue& value, LoadContext& ctx) {
     return font;
 }
 
-QPixmap PropertyValue<QPixmap>::read(const QJsonValue& value, LoadContext& ctx) {
+template <> QPixmap PropertyValue<QPixmap>::read(const QJsonValue& value, LoadContext& ctx) {
     const QString path = PropertyValue<QString>::read(value, ctx);
     QPixmap picture(path);
     if (picture.isNull()) {
@@ -107,20 +122,104 @@ QPixmap PropertyValue<QPixmap>::read(const QJsonValue& value, LoadContext& ctx) 
     return picture;
 }
 
-std::vector<QPixmap> PropertyValue<std::vector<QPixmap>>::read(const QJsonValue& value,
-                                                               LoadContext& ctx) {
-    std::vector<QPixmap> pictures;
-    if (value.isArray()) {
-        for (const QJsonValue item : value.toArray()) {
-            pictures.push_back(PropertyValue<QPixmap>::read(item, ctx));
+template <> QIcon PropertyValue<QIcon>::read(const QJsonValue& value, LoadContext& ctx) {
+    if (!value.isArray() || value.toArray().isEmpty()) {
+        ctx.fail(QStringLiteral("expected a list of pictures"));
+    }
+    QIcon icon;
+    for (const QJsonValue item : value.toArray()) {
+        icon.addPixmap(PropertyValue<QPixmap>::read(item, ctx));
+    }
+    return icon;
+}
+
+// The toolkit's enumeration or set that a type or type name stands for, if it is one.
+std::optional<QMetaEnum> toolkitEnum(QByteArray name) {
+    if (name.startsWith("QFlags<") && name.endsWith('>')) {
+        name = name.mid(7, name.size() - 8);
+    }
+    name = name.mid(name.lastIndexOf(':') + 1);
+    const QMetaObject& scope = staticMetaObject;
+    for (int i = scope.enumeratorOffset(); i < scope.enumeratorCount(); ++i) {
+        const QMetaEnum e = scope.enumerator(i);
+        if (name == e.name() || name == e.enumName()) {
+            return e;
         }
-    } else {
-        pictures.push_back(PropertyValue<QPixmap>::read(value, ctx));
     }
-    if (pictures.empty()) {
-        ctx.fail(QStringLiteral("expected at least one picture"));
+    return std::nullopt;
+}
+
+int readEnum(const QMetaEnum& e, const QJsonValue& value, LoadContext& ctx) {
+    if (!e.isFlag()) {
+        const QString text = PropertyValue<QString>::read(value, ctx);
+        bool ok = false;
+        const int v = e.keyToValue(text.toUtf8().constData(), &ok);
+        if (!ok) {
+            ctx.fail(QStringLiteral("unknown value \"%1\"").arg(text));
+        }
+        return v;
     }
-    return pictures;
+    if (!value.isArray()) {
+        ctx.fail(QStringLiteral("expected a list of %1 names").arg(QLatin1String(e.enumName())));
+    }
+    int set = 0;
+    for (const QJsonValue item : value.toArray()) {
+        const QString text = PropertyValue<QString>::read(item, ctx);
+        bool ok = false;
+        const int v = e.keyToValue(text.toUtf8().constData(), &ok);
+        if (!ok) {
+            ctx.fail(QStringLiteral("unknown value \"%1\"").arg(text));
+        }
+        set |= v;
+    }
+    return set;
+}
+
+template <class T> QVariant as(const QJsonValue& value, LoadContext& ctx) {
+    return QVariant::fromValue(PropertyValue<T>::read(value, ctx));
+}
+
+} // namespace
+
+QVariant readValue(QMetaType type, const QJsonValue& value, LoadContext& ctx) {
+    if (const std::optional<QMetaEnum> e = toolkitEnum(type.name())) {
+        static_assert(sizeof(TShapeType) == sizeof(int) && sizeof(TBorderIcons) == sizeof(int));
+        const int v = readEnum(*e, value, ctx);
+        return QVariant(type, &v);
+    }
+    using Reader = QVariant (*)(const QJsonValue&, LoadContext&);
+    static const std::map<int, Reader> readers = {
+        {QMetaType::Int, &as<int>},
+        {QMetaType::UShort, &as<std::uint16_t>},
+        {QMetaType::Bool, &as<bool>},
+        {QMetaType::QString, &as<QString>},
+        {QMetaType::QStringList, &as<QStringList>},
+        {QMetaType::QColor, &as<QColor>},
+        {QMetaType::QPixmap, &as<QPixmap>},
+        {QMetaType::QIcon, &as<QIcon>},
+        {QMetaType::fromType<TFont>().id(), &as<TFont>},
+    };
+    const auto reader = readers.find(type.id());
+    if (reader == readers.end()) {
+        ctx.fail(QStringLiteral("a %1 has no stored form").arg(QLatin1String(type.name())));
+    }
+    return reader->second(value, ctx);
+}
+
+void checkValue(const QByteArray& typeName, const QJsonValue& value, LoadContext& ctx) {
+    if (const std::optional<QMetaEnum> e = toolkitEnum(typeName)) {
+        readEnum(*e, value, ctx);
+        return;
+    }
+    const QMetaType type = QMetaType::fromName(typeName);
+    if (!type.isValid()) {
+        ctx.fail(QStringLiteral("ignored as an unknown type \"%1\"").arg(QLatin1String(typeName)));
+    }
+    readValue(type, value, ctx);
+}
+
+QString readText(const QJsonValue& value, LoadContext& ctx) {
+    return PropertyValue<QString>::read(value, ctx);
 }
 
 } // namespace tempolumen::toolkit

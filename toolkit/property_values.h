@@ -1,62 +1,22 @@
 #pragma once
 
 #include "toolkit/load_context.h"
-#include "toolkit/tfont.h"
 
-#include <QColor>
+#include <QByteArray>
 #include <QJsonValue>
-#include <QPixmap>
-#include <QStringList>
-
-#include <cstdint>
-#include <initializer_list>
-#include <utility>
-#include <vector>
+#include <QMetaType>
+#include <QVariant>
 
 namespace tempolumen::toolkit {
 
-// Reads a stored property value as type T; every mismatch is a loud error through the context.
-template <class T> struct PropertyValue;
-
-template <> struct PropertyValue<int> {
-    static int read(const QJsonValue& value, LoadContext& ctx);
-};
-template <> struct PropertyValue<std::uint16_t> {
-    static std::uint16_t read(const QJsonValue& value, LoadContext& ctx);
-};
-template <> struct PropertyValue<bool> {
-    static bool read(const QJsonValue& value, LoadContext& ctx);
-};
-template <> struct PropertyValue<QString> {
-    static QString read(const QJsonValue& value, LoadContext& ctx);
-};
-template <> struct PropertyValue<QStringList> {
-    static QStringList read(const QJsonValue& value, LoadContext& ctx);
-};
-template <> struct PropertyValue<QColor> {
-    static QColor read(const QJsonValue& value, LoadContext& ctx);
-};
-template <> struct PropertyValue<TFont> {
-    static TFont read(const QJsonValue& value, LoadContext& ctx);
-};
-template <> struct PropertyValue<QPixmap> {
-    static QPixmap read(const QJsonValue& value, LoadContext& ctx);
-};
-template <> struct PropertyValue<std::vector<QPixmap>> {
-    static std::vector<QPixmap> read(const QJsonValue& value, LoadContext& ctx);
-};
-
-// An enumerated value stored by its name.
-template <class E>
-E readEnum(const QJsonValue& value, LoadContext& ctx,
-           std::initializer_list<std::pair<const char*, E>> names) {
-    const QString text = PropertyValue<QString>::read(value, ctx);
-    for (const auto& [name, e] : names) {
-        if (text == QLatin1String(name)) {
-            return e;
-        }
-    }
-    ctx.fail(QStringLiteral("unknown value \"%1\"").arg(text));
-}
+// Reads a stored value as a value of the given type, by the type's stored form: numbers, truth
+// values, texts, lists of lines, colour names, font records, picture names, icons (a list of
+// picture names), the names of the toolkit's enumerations (enums.h) and lists of the names of
+// its sets. Every mismatch, and a type with no stored form, is a loud error through the context.
+QVariant readValue(QMetaType type, const QJsonValue& value, LoadContext& ctx);
+// The same for a type named in an "Ignored" class info: "int", "bool", an enumeration's name.
+void checkValue(const QByteArray& typeName, const QJsonValue& value, LoadContext& ctx);
+// A text, such as the name of a component or a handler.
+QString readText(const QJsonValue& value, LoadContext& ctx);
 
 } // namespace tempolumen::toolkit

@@ -66,6 +66,7 @@ void TBitBtn::setCaption(const QString& caption) {
 }
 
 void TBitBtn::setKind(TBitBtnKind kind) {
+    kind_ = kind;
     if (kind == TBitBtnKind::bkOK) {
         setCaption(QStringLiteral("OK"));
         setGlyph(QPixmap(QStringLiteral(":/pictures/ok_glyph.xpm")));
@@ -81,11 +82,6 @@ void TBitBtn::setGlyph(const QPixmap& glyph) {
 
 void TBitBtn::setMargin(int margin) {
     margin_ = margin;
-    button_->update();
-}
-
-void TBitBtn::setSpacing(int spacing) {
-    spacing_ = spacing;
     button_->update();
 }
 

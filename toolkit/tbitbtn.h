@@ -9,29 +9,33 @@ class QPushButton;
 
 namespace tempolumen::toolkit {
 
-enum class TBitBtnKind { bkCustom, bkOK };
-
 // A push button with a picture. Margin puts the picture that many pixels from the left edge;
-// Spacing -1 centres the caption in the room right of the picture. A click first hands the
+// the caption is centred in the room right of the picture (the stored Spacing is -1, which says
+// just that). A click first hands the
 // button's ModalResult to its window, then runs OnClick.
 class TBitBtn : public TControl {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(tempolumen::toolkit::TBitBtnKind Kind MEMBER kind_ WRITE setKind)
+    Q_PROPERTY(QPixmap Glyph MEMBER glyph_ WRITE setGlyph)
+    Q_PROPERTY(int Margin MEMBER margin_ WRITE setMargin)
+    Q_PROPERTY(int ModalResult READ ModalResult WRITE setModalResult)
+    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnClick MEMBER onClick_)
+    Q_CLASSINFO("Ignored", "Spacing:int")
 public:
     static constexpr int mrNone = 0;
     static constexpr int mrOk = 1;
 
-    explicit TBitBtn(QWidget* parent);
+    Q_INVOKABLE explicit TBitBtn(QWidget* parent);
 
     QString Caption() const { return caption_; }
     void setCaption(const QString& caption);
     void setKind(TBitBtnKind kind);
     void setGlyph(const QPixmap& glyph);
     void setMargin(int margin);
-    void setSpacing(int spacing);
     int ModalResult() const { return modalResult_; }
     void setModalResult(int result) { modalResult_ = result; }
     void setDefault(bool isDefault);
-    void setOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
     bool canFocus() const override { return true; }
 
     QPushButton* button() const { return button_; }
@@ -40,7 +44,6 @@ public:
 
     const QPixmap& glyph() const { return glyph_; }
     int margin() const { return margin_; }
-    int spacing() const { return spacing_; }
 
 protected:
     void applyFont(const QFont& font) override;
@@ -51,7 +54,7 @@ private:
     QString caption_;
     QPixmap glyph_;
     int margin_ = -1;
-    int spacing_ = 4;
+    TBitBtnKind kind_ = TBitBtnKind::bkCustom;
     int modalResult_ = mrNone;
     TNotifyEvent onClick_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/enums.h"
 #include "toolkit/tfont.h"
 
 #include <QColor>
@@ -7,12 +8,22 @@
 
 namespace tempolumen::toolkit {
 
-enum class TAlign { alNone, alLeft };
-
 // Base of every visible component: position and size in its parent's client coordinates, an
 // alignment, a place in the tab order, a colour and a font that is its own or its parent's.
 class TControl : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(int Left READ Left WRITE setLeft)
+    Q_PROPERTY(int Top READ Top WRITE setTop)
+    Q_PROPERTY(int Width READ Width WRITE setWidth)
+    Q_PROPERTY(int Height READ Height WRITE setHeight)
+    Q_PROPERTY(int TabOrder READ TabOrder WRITE setTabOrder)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE setTabStop)
+    Q_PROPERTY(bool Visible READ Visible WRITE setVisible)
+    Q_PROPERTY(QColor Color READ Color WRITE setColor)
+    Q_PROPERTY(tempolumen::toolkit::TFont Font READ FontSpec WRITE setFontSpec)
+    Q_PROPERTY(bool ParentFont READ ParentFont WRITE setParentFont)
+    Q_PROPERTY(tempolumen::toolkit::TAlign Align READ Align WRITE setAlign)
+    Q_CLASSINFO("Ignored", "Ctl3D:bool ParentCtl3D:bool")
 public:
     explicit TControl(QWidget* parent);
 
@@ -43,15 +54,14 @@ public:
     void setParentFont(bool parentFont);
     // The font the control draws with: its own, or its parent's when ParentFont is set.
     TFont effectiveFont() const;
-    void setCtl3D(bool ctl3D) { ctl3D_ = ctl3D; }
-    void setParentCtl3D(bool parentCtl3D) { parentCtl3D_ = parentCtl3D; }
-    void setShown(bool shown) { setVisible(shown); }
+    // Shown within its parent (QWidget::isVisible also asks whether the window is on the screen).
+    bool Visible() const { return !isHidden(); }
 
     // Scales position, extent (right and bottom edges like positions) and own font by m / d,
     // then the child controls.
     virtual void scaleBy(int m, int d);
     // Called once the stored description has set every property.
-    virtual void loaded() {}
+    Q_INVOKABLE virtual void loaded() {}
     // Re-applies the effective font here and in the children that take their parent's.
     void fontChanged();
     // Follows the alignment within the parent: alLeft keeps it at the left edge, full height.
@@ -67,8 +77,6 @@ private:
     QColor color_;
     TFont font_;
     bool parentFont_ = true;
-    bool ctl3D_ = true;
-    bool parentCtl3D_ = true;
 };
 
 } // namespace tempolumen::toolkit

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMetaType>
 #include <QString>
 
 namespace tempolumen::toolkit {
@@ -27,3 +28,5 @@ struct TFont {
 QString substituteFamily(const QString& designed);
 
 } // namespace tempolumen::toolkit
+
+Q_DECLARE_METATYPE(tempolumen::toolkit::TFont)

@@ -86,7 +86,7 @@ TForm::~TForm() {
 }
 
 void TForm::Construct() {
-    loadFormDescription(*this, classInfo());
+    loadFormDescription(*this);
     if (OnCreate) {
         invokeHandler([this] { OnCreate(this); });
     }
@@ -163,14 +163,11 @@ void TForm::setFontSpec(const TFont& font) {
     }
 }
 
-void TForm::setIconImages(const std::vector<QPixmap>& images) {
-    iconImages_ = images;
-    if (!images.empty()) {
-        setWindowIcon(QIcon(images.front()));
-    }
-}
-
 void TForm::setActiveControl(TControl* control) {
+    if (control != nullptr && !control->canFocus()) {
+        throw InvalidOperation(
+            QStringLiteral("\"%1\" cannot take the focus").arg(control->objectName()));
+    }
     activeControl_ = control;
 }
 

@@ -1,41 +1,61 @@
 #pragma once
 
+#include "toolkit/enums.h"
 #include "toolkit/events.h"
-#include "toolkit/form_class.h"
+#include "toolkit/tcontrol.h"
 #include "toolkit/tfont.h"
+#include "toolkit/tpopupmenu.h"
 
 #include <QIcon>
+#include <QMetaClassInfo>
 #include <QPointer>
 #include <QWidget>
 
 #include <vector>
+
+// Declares a window class's component field: the component of this name in the description
+// fills it, and it must be of this class (or derived from it).
+#define TEMPOLUMEN_COMPONENT(Type, Name)                                                           \
+    Q_PROPERTY(Type* Name MEMBER Name)                                                             \
+public:                                                                                            \
+    Type* Name = nullptr;
 
 class QEventLoop;
 
 namespace tempolumen::toolkit {
 
 class CaptionBar;
-class TControl;
-class TPopupMenu;
-
-enum class TBorderStyle { bsDialog };
-enum class TFormStyle { fsNormal, fsStayOnTop };
-enum class TWindowState { wsNormal, wsMinimized };
-enum class TPosition { poDesigned, poScreenCenter };
-
-// Which boxes the caption bar offers. A dialog frame shows only the system-menu box, whatever
-// else is asked for, and its system menu holds only Move and Close.
-struct TBorderIcons {
-    bool biSystemMenu = true;
-    bool biMinimize = true;
-    bool biMaximize = true;
-};
 
 // A window built from its stored description. It draws its own fixed dialog frame and caption
 // bar; Height - ClientHeight is the height of that frame. Its components live in the client
-// area, in client coordinates.
+// area, in client coordinates. A window class names its description in
+// Q_CLASSINFO("Description", path), declares its components with TEMPOLUMEN_COMPONENT and its
+// handlers as Q_INVOKABLE methods; the description binds them by name.
 class TForm : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(int Left READ Left WRITE setLeft)
+    Q_PROPERTY(int Top READ Top WRITE setTop)
+    Q_PROPERTY(int Width READ Width WRITE setWidth)
+    Q_PROPERTY(int Height READ Height WRITE setHeight)
+    Q_PROPERTY(int ClientWidth READ ClientWidth WRITE setClientWidth)
+    Q_PROPERTY(int ClientHeight READ ClientHeight WRITE setClientHeight)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(QColor Color READ Color WRITE setColor)
+    Q_PROPERTY(tempolumen::toolkit::TFont Font READ FontSpec WRITE setFontSpec)
+    Q_PROPERTY(QIcon Icon READ windowIcon WRITE setWindowIcon)
+    Q_PROPERTY(int PixelsPerInch MEMBER pixelsPerInch_)
+    Q_PROPERTY(tempolumen::toolkit::TBorderIcons BorderIcons READ BorderIcons WRITE setBorderIcons)
+    Q_PROPERTY(tempolumen::toolkit::TFormStyle FormStyle READ FormStyle WRITE setFormStyle)
+    Q_PROPERTY(tempolumen::toolkit::TPosition Position MEMBER position_)
+    Q_PROPERTY(tempolumen::toolkit::TPopupMenu* PopupMenu READ PopupMenu WRITE setPopupMenu)
+    Q_PROPERTY(
+        tempolumen::toolkit::TControl* ActiveControl READ ActiveControl WRITE setActiveControl)
+    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnCreate MEMBER OnCreate)
+    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnShow MEMBER OnShow)
+    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnResize MEMBER OnResize)
+    Q_PROPERTY(tempolumen::toolkit::TCloseEvent OnClose MEMBER OnClose)
+    Q_PROPERTY(tempolumen::toolkit::TKeyPressEvent OnKeyPress MEMBER OnKeyPress)
+    Q_CLASSINFO("Ignored", "TextHeight:int ShowHint:bool BorderStyle:TBorderStyle")
 public:
     static constexpr int FrameWidth = 3;
     static constexpr int mrNone = 0;
@@ -68,14 +88,12 @@ public:
     void setColor(const QColor& color);
     const TFont& FontSpec() const { return font_; }
     void setFontSpec(const TFont& font);
-    void setIconImages(const std::vector<QPixmap>& images);
-    const std::vector<QPixmap>& iconImages() const { return iconImages_; }
-    void setPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
-    void setTextHeight(int height) { textHeight_ = height; }
-    void setShowHint(bool showHint) { showHint_ = showHint; }
-    void setBorderStyle(TBorderStyle style) { borderStyle_ = style; }
-    void setBorderIcons(TBorderIcons icons) { systemMenu_ = icons.biSystemMenu; }
-    void setPosition(TPosition position) { position_ = position; }
+    // A dialog frame shows only the system-menu box, whatever else is asked for, and its system
+    // menu holds only Move and Close.
+    TBorderIcons BorderIcons() const { return systemMenu_ ? biSystemMenu : TBorderIcons(); }
+    void setBorderIcons(TBorderIcons icons) { systemMenu_ = icons.testFlag(biSystemMenu); }
+    TControl* ActiveControl() const { return activeControl_; }
+    // Throws InvalidOperation for a control that cannot take the focus.
     void setActiveControl(TControl* control);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void setPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
@@ -111,6 +129,12 @@ public:
     // The window's first look at input meant for any of its widgets; true when it took it.
     bool previewInput(QObject* receiver, QEvent* event);
 
+    // Where the stored description is: the class's Description class info.
+    virtual QString descriptionPath() const {
+        const int index = metaObject()->indexOfClassInfo("Description");
+        return index < 0 ? QString() : QString::fromUtf8(metaObject()->classInfo(index).value());
+    }
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
     TNotifyEvent OnResize;
@@ -118,8 +142,6 @@ public:
     TKeyPressEvent OnKeyPress;
 
 protected:
-    virtual const FormClassInfo& classInfo() const = 0;
-
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -141,12 +163,8 @@ private:
     QWidget* client_;
     QColor color_;
     TFont font_;
-    std::vector<QPixmap> iconImages_;
     int pixelsPerInch_ = 96;
-    int textHeight_ = 16;
-    bool showHint_ = false;
     bool systemMenu_ = true;
-    TBorderStyle borderStyle_ = TBorderStyle::bsDialog;
     TPosition position_ = TPosition::poDesigned;
     TFormStyle formStyle_ = TFormStyle::fsNormal;
     QPointer<TControl> activeControl_;

@@ -10,10 +10,12 @@ namespace tempolumen::toolkit {
 // the size of the image they hold.
 class TImage : public TControl {
     Q_OBJECT
+    Q_PROPERTY(QPixmap Picture READ Picture WRITE setPicture)
+    Q_PROPERTY(bool AutoSize MEMBER autoSize_ WRITE setAutoSize)
 public:
     static constexpr int IconSize = 32;
 
-    explicit TImage(QWidget* parent);
+    Q_INVOKABLE explicit TImage(QWidget* parent);
 
     const QPixmap& Picture() const { return picture_; }
     void setPicture(const QPixmap& picture);

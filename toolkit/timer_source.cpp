@@ -81,12 +81,6 @@ void SystemTimerSource::stopTimer(TimerId id) {
     timers_.erase(it);
 }
 
-std::int64_t SystemTimerSource::nowMs() const {
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
-}
-
 void SystemTimerSource::fire(TimerId id) {
     const auto it = timers_.find(id);
     if (it == timers_.end()) {

@@ -23,8 +23,6 @@ public:
     // Starts a periodic timer. Returns 0 when the system refuses to give one.
     virtual TimerId startTimer(int intervalMs, std::function<void()> onTick) = 0;
     virtual void stopTimer(TimerId id) = 0;
-    // Milliseconds on a monotonic clock; the timers run on it.
-    virtual std::int64_t nowMs() const = 0;
 
     static TimerSource& current();
     // Installs a source for the components created from now on; nullptr restores the system's.
@@ -42,7 +40,6 @@ public:
 
     TimerId startTimer(int intervalMs, std::function<void()> onTick) override;
     void stopTimer(TimerId id) override;
-    std::int64_t nowMs() const override;
 
     // Makes the next startTimer calls fail, as a system out of timers would (fault tests).
     void setRefuse(bool refuse) { refuse_ = refuse; }

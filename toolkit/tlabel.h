@@ -7,8 +7,10 @@ namespace tempolumen::toolkit {
 // One line of text on its parent's colour; sizes itself to its text while AutoSize is on.
 class TLabel : public TControl {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(bool AutoSize MEMBER autoSize_ WRITE setAutoSize)
 public:
-    explicit TLabel(QWidget* parent);
+    Q_INVOKABLE explicit TLabel(QWidget* parent);
 
     QString Caption() const { return caption_; }
     void setCaption(const QString& caption);

@@ -37,8 +37,18 @@ void TMemo::setWordWrap(bool wrap) {
     editor_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
-void TMemo::setScrollBars(bool scrollBars) {
-    const auto policy = scrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+bool TMemo::WordWrap() const {
+    return editor_->lineWrapMode() != QPlainTextEdit::NoWrap;
+}
+
+TScrollStyle TMemo::ScrollBars() const {
+    return editor_->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? TScrollStyle::ssNone
+                                                                        : TScrollStyle::ssBoth;
+}
+
+void TMemo::setScrollBars(TScrollStyle scrollBars) {
+    const auto policy =
+        scrollBars == TScrollStyle::ssBoth ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     editor_->setVerticalScrollBarPolicy(policy);
     editor_->setHorizontalScrollBarPolicy(policy);
 }

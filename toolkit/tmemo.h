@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/enums.h"
 #include "toolkit/tcontrol.h"
 
 #include <QStringList>
@@ -11,15 +12,21 @@ namespace tempolumen::toolkit {
 // A multi-line text box. Read-only text can be selected but not changed; Tab leaves the box.
 class TMemo : public TControl {
     Q_OBJECT
+    Q_PROPERTY(QStringList Lines READ Lines WRITE setLines)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE setReadOnly)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE setWordWrap)
+    Q_PROPERTY(tempolumen::toolkit::TScrollStyle ScrollBars READ ScrollBars WRITE setScrollBars)
 public:
-    explicit TMemo(QWidget* parent);
+    Q_INVOKABLE explicit TMemo(QWidget* parent);
 
     QStringList Lines() const;
     void setLines(const QStringList& lines);
     bool ReadOnly() const;
     void setReadOnly(bool readOnly);
+    bool WordWrap() const;
     void setWordWrap(bool wrap);
-    void setScrollBars(bool scrollBars);
+    TScrollStyle ScrollBars() const;
+    void setScrollBars(TScrollStyle scrollBars);
     bool canFocus() const override { return true; }
     QPlainTextEdit* editor() const { return editor_; }
     void loaded() override { applyColours(); }

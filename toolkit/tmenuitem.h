@@ -14,8 +14,14 @@ namespace tempolumen::toolkit {
 // that only handlers change: choosing the item never toggles it by itself.
 class TMenuItem : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(bool Checked READ Checked WRITE setChecked)
+    Q_PROPERTY(bool Enabled MEMBER enabled_ WRITE setEnabled)
+    Q_PROPERTY(bool Visible MEMBER visible_ WRITE setVisible)
+    Q_PROPERTY(QString ShortCutText READ ShortCutText WRITE setShortCutText)
+    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnClick MEMBER onClick_)
 public:
-    explicit TMenuItem(QObject* parent);
+    Q_INVOKABLE explicit TMenuItem(QObject* parent);
 
     QString Caption() const { return caption_; }
     void setCaption(const QString& caption);
@@ -26,7 +32,6 @@ public:
     void setShortCutText(const QString& text);
     void setEnabled(bool enabled);
     void setVisible(bool visible);
-    void setOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
 
     bool isSeparator() const { return caption_ == QLatin1String("-"); }
     // The key and Shift/Ctrl/Alt state that run the item, if it has a shortcut.

@@ -4,15 +4,17 @@
 
 namespace tempolumen::toolkit {
 
-enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
-enum class TBevelCut { bvNone, bvLowered, bvRaised };
-
 // A filled box with an optional one-pixel bevel on each of its two edges and a one-line caption.
 // It also holds other controls.
 class TPanel : public TControl {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(tempolumen::toolkit::TAlignment Alignment MEMBER alignment_ WRITE setAlignment)
+    Q_PROPERTY(tempolumen::toolkit::TBevelCut BevelOuter MEMBER bevelOuter_ WRITE setBevelOuter)
+    Q_PROPERTY(tempolumen::toolkit::TBevelCut BevelInner MEMBER bevelInner_ WRITE setBevelInner)
+    Q_CLASSINFO("Holds", "Controls")
 public:
-    explicit TPanel(QWidget* parent);
+    Q_INVOKABLE explicit TPanel(QWidget* parent);
 
     QString Caption() const { return caption_; }
     void setCaption(const QString& caption);

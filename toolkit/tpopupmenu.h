@@ -17,13 +17,15 @@ class TMenuItem;
 // press on its window opens it. Its items' shortcuts act while it is closed.
 class TPopupMenu : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool AutoPopup READ AutoPopup WRITE setAutoPopup)
+    Q_CLASSINFO("Ignored", "Alignment:TPopupAlignment")
+    Q_CLASSINFO("Holds", "MenuItems")
 public:
-    explicit TPopupMenu(QObject* parent);
+    Q_INVOKABLE explicit TPopupMenu(QObject* parent);
     ~TPopupMenu() override;
 
     bool AutoPopup() const { return autoPopup_; }
     void setAutoPopup(bool autoPopup) { autoPopup_ = autoPopup; }
-    void setAlignmentLeft(bool left) { alignmentLeft_ = left; }
 
     std::vector<TMenuItem*> items() const;
     // Opens with the top-left corner at the given screen point.
@@ -33,12 +35,11 @@ public:
     bool IsShortCut(const QKeyEvent& event);
 
     QMenu* menu() const { return menu_; }
-    void loaded();
+    Q_INVOKABLE void loaded();
 
 private:
     QMenu* menu_;
     bool autoPopup_ = true;
-    bool alignmentLeft_ = true;
 };
 
 } // namespace tempolumen::toolkit

@@ -1,25 +1,28 @@
 #pragma once
 
+#include "toolkit/tbrush.h"
 #include "toolkit/tcontrol.h"
 
 class QPainter;
 
 namespace tempolumen::toolkit {
 
-enum class TShapeType { stRectangle, stCircle };
-
 // A filled figure with a one-pixel black outline. A lamp is a circle whose brush colour is its
 // only state.
 class TShape : public TControl {
     Q_OBJECT
+    Q_PROPERTY(tempolumen::toolkit::TShapeType Shape READ Shape WRITE setShape)
+    Q_PROPERTY(tempolumen::toolkit::TBrush Brush READ Brush WRITE setBrush)
 public:
-    explicit TShape(QWidget* parent);
+    Q_INVOKABLE explicit TShape(QWidget* parent);
 
     TShapeType Shape() const { return shape_; }
     void setShape(TShapeType shape);
     QColor BrushColor() const { return brush_; }
     // Repaints once the running handler has returned, and only when the colour really changes.
     void setBrushColor(const QColor& colour);
+    TBrush Brush() const { return TBrush{brush_}; }
+    void setBrush(const TBrush& brush) { setBrushColor(brush.Color); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -19,19 +19,21 @@ namespace tempolumen::toolkit {
 // and Space step up, Down steps down.
 class TSpinButton : public TControl {
     Q_OBJECT
+    Q_PROPERTY(QPixmap UpGlyph MEMBER upGlyph_ WRITE setUpGlyph)
+    Q_PROPERTY(QPixmap DownGlyph MEMBER downGlyph_ WRITE setDownGlyph)
+    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnUpClick MEMBER onUpClick_)
+    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnDownClick MEMBER onDownClick_)
 public:
     static constexpr int FirstRepeatMs = 400;
     static constexpr int RepeatMs = 100;
 
     enum class Half { None, Up, Down };
 
-    explicit TSpinButton(QWidget* parent);
+    Q_INVOKABLE explicit TSpinButton(QWidget* parent);
     ~TSpinButton() override;
 
     void setUpGlyph(const QPixmap& glyph);
     void setDownGlyph(const QPixmap& glyph);
-    void setOnUpClick(TNotifyEvent handler) { onUpClick_ = std::move(handler); }
-    void setOnDownClick(TNotifyEvent handler) { onDownClick_ = std::move(handler); }
     bool canFocus() const override { return true; }
 
     // The half a press at this point lands on.

@@ -14,8 +14,11 @@ namespace tempolumen::toolkit {
 // a handler, in whichever event loop is running.
 class TTimer : public QObject {
     Q_OBJECT
+    Q_PROPERTY(std::uint16_t Interval READ Interval WRITE setInterval)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
+    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnTimer MEMBER onTimer_ WRITE setOnTimer)
 public:
-    explicit TTimer(QObject* parent);
+    Q_INVOKABLE explicit TTimer(QObject* parent);
     ~TTimer() override;
 
     std::uint16_t Interval() const { return interval_; }
@@ -29,7 +32,7 @@ public:
     bool running() const { return id_ != 0; }
 
     // The description has set every property: arm the timer now.
-    void loaded();
+    Q_INVOKABLE void loaded();
 
 private:
     void updateTimer();

@@ -18,7 +18,8 @@ public:
 
     TimerId startTimer(int intervalMs, std::function<void()> onTick) override;
     void stopTimer(TimerId id) override;
-    std::int64_t nowMs() const override { return now_; }
+    // Milliseconds on the test's clock.
+    std::int64_t nowMs() const { return now_; }
 
     void advance(std::int64_t ms);
     // While set, every startTimer is refused, as a system out of timers would.

@@ -4,7 +4,6 @@
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_main.h"
 #include "toolkit/errors.h"
-#include "toolkit/form_class.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/tform.h"
 #include "toolkit/tshape.h"
@@ -20,18 +19,18 @@ TProbeForm* ProbeForm = nullptr;
 TProbeForm* SecondForm = nullptr;
 
 class TProbeForm : public toolkit::TForm {
+    Q_OBJECT
+    TEMPOLUMEN_COMPONENT(toolkit::TShape, Lamp)
 public:
-    explicit TProbeForm(const toolkit::FormClassInfo& info, bool failInCreate = false)
-        : info_(info), failInCreate_(failInCreate) {}
-
-    toolkit::TShape* Lamp = nullptr;
+    explicit TProbeForm(QString path, bool failInCreate = false)
+        : path_(std::move(path)), failInCreate_(failInCreate) {}
 
     // What OnCreate found.
     bool createRan = false;
     TProbeForm* referenceAtCreate = nullptr;
     toolkit::TShape* lampAtCreate = nullptr;
 
-    void probeCreate(TObject*) {
+    Q_INVOKABLE void probeCreate(TObject*) {
         createRan = true;
         referenceAtCreate = ProbeForm;
         lampAtCreate = Lamp;
@@ -40,27 +39,13 @@ public:
         }
     }
 
-    static const toolkit::FormClassInfo& stored() {
-        static const toolkit::FormClassInfo info = classAt(QStringLiteral(PROBE_FORM_PATH));
-        return info;
-    }
-    static const toolkit::FormClassInfo& missing() {
-        static const toolkit::FormClassInfo info = classAt(QStringLiteral(PROBE_FORM_PATH ".missing"));
-        return info;
-    }
+    static QString stored() { return QStringLiteral(PROBE_FORM_PATH); }
+    static QString missing() { return QStringLiteral(PROBE_FORM_PATH ".missing"); }
 
-protected:
-    const toolkit::FormClassInfo& classInfo() const override { return info_; }
+    QString descriptionPath() const override { return path_; }
 
 private:
-    static toolkit::FormClassInfo classAt(const QString& path) {
-        return toolkit::FormClass<TProbeForm>(QStringLiteral("TProbeForm"), path)
-            .field("Lamp", &TProbeForm::Lamp)
-            .handler("probeCreate", &TProbeForm::probeCreate)
-            .info();
-    }
-
-    const toolkit::FormClassInfo& info_;
+    QString path_;
     bool failInCreate_;
 };
 

@@ -3,7 +3,6 @@
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_main.h"
 #include "toolkit/errors.h"
-#include "toolkit/form_class.h"
 #include "toolkit/form_loader.h"
 #include "toolkit/tform.h"
 #include "toolkit/tshape.h"
@@ -17,31 +16,21 @@ namespace {
 
 // A window with one lamp, one timer, a notify handler and a close handler.
 class TProbe : public toolkit::TForm {
+    Q_OBJECT
+    Q_CLASSINFO("Description", "/nonexistent/probe.json")
+    TEMPOLUMEN_COMPONENT(toolkit::TShape, Lamp)
+    TEMPOLUMEN_COMPONENT(toolkit::TTimer, Clock)
 public:
-    toolkit::TShape* Lamp = nullptr;
-    toolkit::TTimer* Clock = nullptr;
     int ticks = 0;
     int closes = 0;
 
-    void tick(TObject*) { ++ticks; }
-    void closing(TObject*, TCloseAction& action) {
+    Q_INVOKABLE void tick(TObject*) { ++ticks; }
+    Q_INVOKABLE void closing(TObject*, TCloseAction& action) {
         ++closes;
         action = TCloseAction::caNone;
     }
-
-    static const toolkit::FormClassInfo& formClass() {
-        static const toolkit::FormClassInfo info =
-            toolkit::FormClass<TProbe>(QStringLiteral("TProbe"), QStringLiteral("/nonexistent/probe.json"))
-                .field("Lamp", &TProbe::Lamp)
-                .field("Clock", &TProbe::Clock)
-                .handler("tick", &TProbe::tick)
-                .handler("closing", &TProbe::closing)
-                .info();
-        return info;
-    }
-
-protected:
-    const toolkit::FormClassInfo& classInfo() const override { return formClass(); }
+    // Two parameters like a close handler's, but a key handler's second one.
+    Q_INVOKABLE void keyed(TObject*, char&) {}
 };
 
 const QString ClockEntry = QStringLiteral(
@@ -67,7 +56,7 @@ private slots:
     void goodDescriptionBuildsTheWindow() {
         test::ManualTimerSource timers;
         TProbe probe;
-        toolkit::loadFormDescription(probe, TProbe::formClass(), Good.toUtf8(), QStringLiteral("probe.json"));
+        toolkit::loadFormDescription(probe, Good.toUtf8(), QStringLiteral("probe.json"));
 
         QCOMPARE(probe.objectName(), QStringLiteral("Probe"));
         QCOMPARE(probe.ClientWidth(), 100);
@@ -114,10 +103,34 @@ private slots:
             << QStringList{"Clock.OnTimer", "closing"};
         QTest::newRow("notify handler on OnClose")
             << R"("OnClose": "closing")" << R"("OnClose": "tick")" << QStringList{"Probe.OnClose", "tick"};
+        QTest::newRow("key handler on OnClose")
+            << R"("OnClose": "closing")"
+            << R"("OnClose": "keyed")" << QStringList{"Probe.OnClose", "keyed"};
+        QTest::newRow("event among the properties")
+            << R"("Interval": 500})"
+            << R"("Interval": 500, "OnTimer": "tick"})" << QStringList{"Clock.OnTimer"};
         QTest::newRow("unknown colour") << R"("Brush.Color": "clRed")" << R"("Brush.Color": "clMauve")"
                                         << QStringList{"Lamp.Brush.Color", "clMauve"};
         QTest::newRow("unknown enumerated value") << R"("Shape": "stCircle")" << R"("Shape": "stOval")"
                                                   << QStringList{"Lamp.Shape", "stOval"};
+        QTest::newRow("unknown member of a set")
+            << R"("Color": "clBlack"})"
+            << R"("Color": "clBlack", "BorderIcons": ["biSystemMenu", "biHelp"]})"
+            << QStringList{"Probe.BorderIcons", "biHelp"};
+        QTest::newRow("unknown part of a record")
+            << R"("Brush.Color": "clRed")"
+            << R"("Brush.Colour": "clRed")" << QStringList{"Lamp.Brush.Colour"};
+        QTest::newRow("ignored property of the wrong form")
+            << R"("Color": "clBlack"})"
+            << R"("Color": "clBlack", "ShowHint": 1})" << QStringList{"Probe.ShowHint"};
+        QTest::newRow("reference to a component of another kind")
+            << R"("Color": "clBlack"})"
+            << R"("Color": "clBlack", "PopupMenu": "Lamp"})"
+            << QStringList{"Probe.PopupMenu", "Lamp"};
+        QTest::newRow("focus given to a control that cannot take it")
+            << R"("Color": "clBlack"})"
+            << R"("Color": "clBlack", "ActiveControl": "Lamp"})"
+            << QStringList{"Probe.ActiveControl", "Lamp", "focus"};
         QTest::newRow("Interval 70000") << R"("Interval": 500)" << R"("Interval": 70000)"
                                         << QStringList{"Clock.Interval"};
         QTest::newRow("fractional position") << R"("Left": 1)" << R"("Left": 1.5)"
@@ -134,7 +147,8 @@ private slots:
             << R"("class": "TProbe",)" << R"("class": "TProbe", "colour": "clRed",)"
             << QStringList{"colour"};
         QTest::newRow("unknown key in a component")
-            << R"("kind": "TTimer")" << R"("kind": "TTimer", "parent": "Lamp")" << QStringList{"parent"};
+            << R"("kind": "TTimer")"
+            << R"("kind": "TTimer", "parent": "Lamp")" << QStringList{"Clock", "parent"};
     }
 
     void badDescriptionsAreLoud() {
@@ -148,8 +162,7 @@ private slots:
         test::ManualTimerSource timers;
         TProbe probe;
         try {
-            toolkit::loadFormDescription(probe, TProbe::formClass(), document.toUtf8(),
-                                         QStringLiteral("probe.json"));
+            toolkit::loadFormDescription(probe, document.toUtf8(), QStringLiteral("probe.json"));
         } catch (const toolkit::DescriptionError& e) {
             const QString message = QString::fromUtf8(e.what());
             for (const QString& name : named) {
@@ -163,7 +176,7 @@ private slots:
     void unreadableDescriptionNamesItsPath() {
         TProbe probe;
         try {
-            toolkit::loadFormDescription(probe, TProbe::formClass());
+            toolkit::loadFormDescription(probe);
         } catch (const toolkit::DescriptionError& e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains("/nonexistent/probe.json"), e.what());
             return;

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "toolkit/tbitbtn.h"
 #include "toolkit/tform.h"
-
-namespace tempolumen::toolkit {
-class TBitBtn;
-class TImage;
-class TLabel;
-class TMemo;
-class TPanel;
-class TTimer;
-} // namespace tempolumen::toolkit
+#include "toolkit/timage.h"
+#include "toolkit/tlabel.h"
+#include "toolkit/tmemo.h"
+#include "toolkit/tpanel.h"
+#include "toolkit/ttimer.h"
 
 namespace tempolumen::ui {
 
@@ -19,30 +16,25 @@ using toolkit::TObject;
 // only ever shown modally, by the main window.
 class TAbouttrelvane : public toolkit::TForm {
     Q_OBJECT
+    Q_CLASSINFO("Description", ":/ui/about_dialog/abouttrelvane.json")
 public:
     TAbouttrelvane() = default;
 
-    toolkit::TPanel* Panel1 = nullptr;
-    toolkit::TBitBtn* OKButton = nullptr;
-    toolkit::TImage* ProgramIcon = nullptr;
-    toolkit::TLabel* ProductName = nullptr;
-    toolkit::TLabel* Version = nullptr; // declared, but the description has no such label
-    toolkit::TLabel* Copyright = nullptr;
-    toolkit::TMemo* Memo1 = nullptr;
-    toolkit::TImage* Image1 = nullptr;
-    toolkit::TTimer* Timer1 = nullptr;
-    toolkit::TImage* Image2 = nullptr;
-    toolkit::TLabel* Label1 = nullptr;
+    TEMPOLUMEN_COMPONENT(toolkit::TPanel, Panel1)
+    TEMPOLUMEN_COMPONENT(toolkit::TBitBtn, OKButton)
+    TEMPOLUMEN_COMPONENT(toolkit::TImage, ProgramIcon)
+    TEMPOLUMEN_COMPONENT(toolkit::TLabel, ProductName)
+    TEMPOLUMEN_COMPONENT(toolkit::TLabel, Copyright)
+    TEMPOLUMEN_COMPONENT(toolkit::TMemo, Memo1)
+    TEMPOLUMEN_COMPONENT(toolkit::TImage, Image1)
+    TEMPOLUMEN_COMPONENT(toolkit::TTimer, Timer1)
+    TEMPOLUMEN_COMPONENT(toolkit::TImage, Image2)
+    TEMPOLUMEN_COMPONENT(toolkit::TLabel, Label1)
 
-    void OKButtonClick(TObject* Sender);
-    void skapaabout(TObject* Sender);
+    Q_INVOKABLE void OKButtonClick(TObject* Sender);
+    Q_INVOKABLE void skapaabout(TObject* Sender);
     // Swaps the two frames of the turning icon.
-    void bytbild(TObject* Sender);
-
-    static const toolkit::FormClassInfo& formClass();
-
-protected:
-    const toolkit::FormClassInfo& classInfo() const override { return formClass(); }
+    Q_INVOKABLE void bytbild(TObject* Sender);
 };
 
 // The one about dialog, filled by start-up right after the main window.

@@ -35,58 +35,6 @@ TAbouttrelvane& aboutDialog() {
 TForm1::TForm1(engine::EngineState& state, engine::RandomSource& random)
     : state_(state), random_(random) {}
 
-const toolkit::FormClassInfo& TForm1::formClass() {
-    static const toolkit::FormClassInfo info =
-        toolkit::FormClass<TForm1>(QStringLiteral("TForm1"),
-                                   QStringLiteral(":/ui/main_window/form1.json"))
-            .field("Timer1", &TForm1::Timer1)
-            .field("SpinButton1", &TForm1::SpinButton1)
-            .field("PopupMenu1", &TForm1::PopupMenu1)
-            .field("Red1", &TForm1::Red1)
-            .field("Green1", &TForm1::Green1)
-            .field("Yellow1", &TForm1::Yellow1)
-            .field("Quit1", &TForm1::Quit1)
-            .field("About1", &TForm1::About1)
-            .field("Blue1", &TForm1::Blue1)
-            .field("Shape1", &TForm1::Shape1)
-            .field("Shape2", &TForm1::Shape2)
-            .field("Shape3", &TForm1::Shape3)
-            .field("Shape4", &TForm1::Shape4)
-            .field("Shape5", &TForm1::Shape5)
-            .field("Shape6", &TForm1::Shape6)
-            .field("Shape7", &TForm1::Shape7)
-            .field("N1", &TForm1::N1)
-            .field("Back1", &TForm1::Back1)
-            .field("N2", &TForm1::N2)
-            .field("Ran", &TForm1::Ran)
-            .field("Cool", &TForm1::Cool)
-            .field("stp", &TForm1::stp)
-            .field("Panel1", &TForm1::Panel1)
-            .field("Panel2", &TForm1::Panel2)
-            .field("Minimize1", &TForm1::Minimize1)
-            .handler("FormCreate", &TForm1::FormCreate)
-            .handler("storlek", &TForm1::storlek)
-            .handler("blinka", &TForm1::blinka)
-            .handler("ner", &TForm1::ner)
-            .handler("upp", &TForm1::upp)
-            .handler("tangent", &TForm1::tangent)
-            .handler("introvisa", &TForm1::introvisa)
-            .handler("avsl", &TForm1::avsl)
-            .handler("red", &TForm1::red)
-            .handler("green", &TForm1::green)
-            .handler("gul", &TForm1::gul)
-            .handler("bla", &TForm1::bla)
-            .handler("randomcheck", &TForm1::randomcheck)
-            .handler("coolcheck", &TForm1::coolcheck)
-            .handler("markback", &TForm1::markback)
-            .handler("stanna", &TForm1::stanna)
-            .handler("minimera", &TForm1::minimera)
-            .handler("About1Click", &TForm1::About1Click)
-            .handler("slut", &TForm1::slut)
-            .info();
-    return info;
-}
-
 toolkit::TShape* TForm1::lamp(int n) const {
     const std::array<toolkit::TShape*, engine::LampCount> lamps = {Shape1, Shape2, Shape3, Shape4,
                                                                    Shape5, Shape6, Shape7};

@@ -3,19 +3,16 @@
 #include "engine/engine_state.h"
 #include "engine/random_source.h"
 #include "toolkit/tform.h"
+#include "toolkit/tmenuitem.h"
+#include "toolkit/tpanel.h"
+#include "toolkit/tpopupmenu.h"
+#include "toolkit/tshape.h"
+#include "toolkit/tspinbutton.h"
+#include "toolkit/ttimer.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
-
-namespace tempolumen::toolkit {
-class TMenuItem;
-class TPanel;
-class TPopupMenu;
-class TShape;
-class TSpinButton;
-class TTimer;
-} // namespace tempolumen::toolkit
 
 namespace tempolumen::ui {
 
@@ -27,66 +24,63 @@ using toolkit::TObject;
 // what it does is in the handlers below, bound by name.
 class TForm1 : public toolkit::TForm {
     Q_OBJECT
+    Q_CLASSINFO("Description", ":/ui/main_window/form1.json")
 public:
     TForm1(engine::EngineState& state, engine::RandomSource& random);
 
     // Components, filled from the stored description.
-    toolkit::TTimer* Timer1 = nullptr;
-    toolkit::TSpinButton* SpinButton1 = nullptr;
-    toolkit::TPopupMenu* PopupMenu1 = nullptr;
-    toolkit::TMenuItem* Red1 = nullptr;
-    toolkit::TMenuItem* Green1 = nullptr;
-    toolkit::TMenuItem* Yellow1 = nullptr;
-    toolkit::TMenuItem* Quit1 = nullptr;
-    toolkit::TMenuItem* About1 = nullptr;
-    toolkit::TMenuItem* Blue1 = nullptr;
-    toolkit::TShape* Shape1 = nullptr;
-    toolkit::TShape* Shape2 = nullptr;
-    toolkit::TShape* Shape3 = nullptr;
-    toolkit::TShape* Shape4 = nullptr;
-    toolkit::TShape* Shape5 = nullptr;
-    toolkit::TShape* Shape6 = nullptr;
-    toolkit::TShape* Shape7 = nullptr;
-    toolkit::TMenuItem* N1 = nullptr;
-    toolkit::TMenuItem* Back1 = nullptr;
-    toolkit::TMenuItem* N2 = nullptr;
-    toolkit::TMenuItem* Ran = nullptr;
-    toolkit::TMenuItem* Cool = nullptr;
-    toolkit::TMenuItem* stp = nullptr;
-    toolkit::TPanel* Panel1 = nullptr;
-    toolkit::TPanel* Panel2 = nullptr;
-    toolkit::TMenuItem* Minimize1 = nullptr;
+    TEMPOLUMEN_COMPONENT(toolkit::TTimer, Timer1)
+    TEMPOLUMEN_COMPONENT(toolkit::TSpinButton, SpinButton1)
+    TEMPOLUMEN_COMPONENT(toolkit::TPopupMenu, PopupMenu1)
+    TEMPOLUMEN_COMPONENT(toolkit::TMenuItem, Red1)
+    TEMPOLUMEN_COMPONENT(toolkit::TMenuItem, Green1)
+    TEMPOLUMEN_COMPONENT(toolkit::TMenuItem, Yellow1)
+    TEMPOLUMEN_COMPONENT(toolkit::TMenuItem, Quit1)
+    TEMPOLUMEN_COMPONENT(toolkit::TMenuItem, About1)
+    TEMPOLUMEN_COMPONENT(toolkit::TMenuItem, Blue1)
+    TEMPOLUMEN_COMPONENT(toolkit::TShape, Shape1)
+    TEMPOLUMEN_COMPONENT(toolkit::TShape, Shape2)
+    TEMPOLUMEN_COMPONENT(toolkit::TShape, Shape3)
+    TEMPOLUMEN_COMPONENT(toolkit::TShape, Shape4)
+    TEMPOLUMEN_COMPONENT(toolkit::TShape, Shape5)
+    TEMPOLUMEN_COMPONENT(toolkit::TShape, Shape6)
+    TEMPOLUMEN_COMPONENT(toolkit::TShape, Shape7)
+    TEMPOLUMEN_COMPONENT(toolkit::TMenuItem, N1)
+    TEMPOLUMEN_COMPONENT(toolkit::TMenuItem, Back1)
+    TEMPOLUMEN_COMPONENT(toolkit::TMenuItem, N2)
+    TEMPOLUMEN_COMPONENT(toolkit::TMenuItem, Ran)
+    TEMPOLUMEN_COMPONENT(toolkit::TMenuItem, Cool)
+    TEMPOLUMEN_COMPONENT(toolkit::TMenuItem, stp)
+    TEMPOLUMEN_COMPONENT(toolkit::TPanel, Panel1)
+    TEMPOLUMEN_COMPONENT(toolkit::TPanel, Panel2)
+    TEMPOLUMEN_COMPONENT(toolkit::TMenuItem, Minimize1)
 
     // Creation and the strip's sizing.
-    void FormCreate(TObject* Sender);
-    void storlek(TObject* Sender);
+    Q_INVOKABLE void FormCreate(TObject* Sender);
+    Q_INVOKABLE void storlek(TObject* Sender);
     // The beat and the tempo.
-    void blinka(TObject* Sender);
-    void ner(TObject* Sender);
-    void upp(TObject* Sender);
-    void tangent(TObject* Sender, char& Key);
+    Q_INVOKABLE void blinka(TObject* Sender);
+    Q_INVOKABLE void ner(TObject* Sender);
+    Q_INVOKABLE void upp(TObject* Sender);
+    Q_INVOKABLE void tangent(TObject* Sender, char& Key);
     // The about dialog on showing and on closing.
-    void introvisa(TObject* Sender);
-    void avsl(TObject* Sender, TCloseAction& Action);
+    Q_INVOKABLE void introvisa(TObject* Sender);
+    Q_INVOKABLE void avsl(TObject* Sender, TCloseAction& Action);
     // The options menu.
-    void red(TObject* Sender);
-    void green(TObject* Sender);
-    void gul(TObject* Sender);
-    void bla(TObject* Sender);
-    void randomcheck(TObject* Sender);
-    void coolcheck(TObject* Sender);
-    void markback(TObject* Sender);
-    void stanna(TObject* Sender);
-    void minimera(TObject* Sender);
-    void About1Click(TObject* Sender);
-    void slut(TObject* Sender);
+    Q_INVOKABLE void red(TObject* Sender);
+    Q_INVOKABLE void green(TObject* Sender);
+    Q_INVOKABLE void gul(TObject* Sender);
+    Q_INVOKABLE void bla(TObject* Sender);
+    Q_INVOKABLE void randomcheck(TObject* Sender);
+    Q_INVOKABLE void coolcheck(TObject* Sender);
+    Q_INVOKABLE void markback(TObject* Sender);
+    Q_INVOKABLE void stanna(TObject* Sender);
+    Q_INVOKABLE void minimera(TObject* Sender);
+    Q_INVOKABLE void About1Click(TObject* Sender);
+    Q_INVOKABLE void slut(TObject* Sender);
 
     // Lamp n (1 = leftmost .. 7).
     toolkit::TShape* lamp(int n) const;
-    static const toolkit::FormClassInfo& formClass();
-
-protected:
-    const toolkit::FormClassInfo& classInfo() const override { return formClass(); }
 
 private:
     enum class ColourChoice { Red, Green, Yellow, Blue, Random };
