@@ -2,6 +2,8 @@
 
 #include "toolkit/tcontrol.h"
 
+#include <functional>
+
 class QPainter;
 
 namespace tempolumen::toolkit {
@@ -20,6 +22,12 @@ public:
     QColor BrushColor() const { return brush_; }
     // Repaints once the running handler has returned, and only when the colour really changes.
     void setBrushColor(const QColor& colour);
+    // What the figure shows, in words, for assistive technology ("lit, red"); the window that
+    // knows what its colours mean supplies the words.
+    void setDescriber(std::function<QString(const QColor&)> describe) {
+        describe_ = std::move(describe);
+    }
+    QString description() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +37,7 @@ private:
 
     TShapeType shape_ = TShapeType::stRectangle;
     QColor brush_ = Qt::white;
+    std::function<QString(const QColor&)> describe_;
 };
 
 } // namespace tempolumen::toolkit
