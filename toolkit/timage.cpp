@@ -33,8 +33,8 @@ void TImage::paintEvent(QPaintEvent*) {
     const qreal devicePixels = IconSize * devicePixelRatioF();
     const qreal across = devicePixels / picture_.width();
     const qreal down = devicePixels / picture_.height();
-    const bool wholeBlowUp = across >= 1 && down >= 1 && across == std::floor(across) &&
-                             down == std::floor(down);
+    const bool wholeBlowUp =
+        across >= 1 && down >= 1 && across == std::floor(across) && down == std::floor(down);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !wholeBlowUp);
     painter.drawPixmap(QRect(0, 0, IconSize, IconSize), picture_);
 }

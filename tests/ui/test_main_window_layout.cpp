@@ -182,7 +182,8 @@ private slots:
             const int row = diameter / 2;
             const int left = (lamp.Width() - diameter) / 2;
             const int fill = longestRun(figure.image, row, qRgb(255, 0, 0));
-            QVERIFY2(fill >= diameter - 4 && fill <= diameter - 2, qPrintable(QString::number(fill)));
+            QVERIFY2(fill >= diameter - 4 && fill <= diameter - 2,
+                     qPrintable(QString::number(fill)));
             QVERIFY(mostlyBlack(figure.image.pixel(left, row)));
             QVERIFY(mostlyBlack(figure.image.pixel(left + diameter - 1, row)));
         }
