@@ -4,7 +4,7 @@
 set -euo pipefail
 
 declare -A NEEDS=(
-    [build]="cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev"
+    [build]="cmake ninja-build g++ qt6-base-dev qt6-base-private-dev libgl-dev libx11-dev"
     [run]="qt6-qpa-plugins fonts-dseg fonts-dejavu-core"
     [test]="xvfb xauth xdotool x11-utils openbox file desktop-file-utils appstream dpkg-dev"
     [screenshot]="xvfb xauth xdotool x11-utils imagemagick"

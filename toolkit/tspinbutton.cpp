@@ -2,6 +2,7 @@
 
 #include "toolkit/glyph.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,6 +30,21 @@ void TSpinButton::setUpGlyph(const QPixmap& glyph) {
 void TSpinButton::setDownGlyph(const QPixmap& glyph) {
     downGlyph_ = transparentByCorner(glyph);
     update();
+}
+
+void TSpinButton::setAccessibleRange(int minimum, int maximum, int step) {
+    accessibleMinimum_ = minimum;
+    accessibleMaximum_ = maximum;
+    accessibleStep_ = step;
+}
+
+void TSpinButton::setAccessibleValue(int value) {
+    if (value == accessibleValue_) {
+        return;
+    }
+    accessibleValue_ = value;
+    QAccessibleValueChangeEvent event(this, value);
+    QAccessible::updateAccessibility(&event);
 }
 
 QRect TSpinButton::halfRect(Half half) const {
