@@ -36,7 +36,7 @@ void TPanel::setCaption(const QString& caption) {
     }
     caption_ = caption;
     update();
-    if (accessibleName().isEmpty()) {
+    if (accessibleName().isEmpty() && QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged); // the caption is its name
         QAccessible::updateAccessibility(&event);
     }

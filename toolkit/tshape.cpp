@@ -26,8 +26,10 @@ void TShape::setBrushColor(const QColor& colour) {
     }
     brush_ = colour;
     update();
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged); // "lit, red" now
-    QAccessible::updateAccessibility(&event);
+    if (QAccessible::isActive()) { // a beat pays nothing for it while no reader listens
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QString TShape::description() const {

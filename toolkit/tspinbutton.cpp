@@ -43,8 +43,10 @@ void TSpinButton::setAccessibleValue(int value) {
         return;
     }
     accessibleValue_ = value;
-    QAccessibleValueChangeEvent event(this, value);
-    QAccessible::updateAccessibility(&event);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, value);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QRect TSpinButton::halfRect(Half half) const {
