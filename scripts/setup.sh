@@ -7,7 +7,7 @@
 set -euo pipefail
 
 declare -A NEEDS=(
-    [build]="cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev dpkg-dev"
+    [build]="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev libxcb1-dev dpkg-dev"
     [run]="qt6-qpa-plugins fonts-dseg fonts-dejavu-core"
     [test]="libx11-dev xvfb xauth xdotool x11-utils wmctrl openbox file desktop-file-utils appstream lintian devscripts man-db"
     [screenshot]="xvfb xauth xdotool x11-utils imagemagick"

@@ -13,6 +13,12 @@ QColor colourFromValue(std::uint32_t value) {
                   static_cast<int>((value >> 16U) & 0xFFU));
 }
 
+std::uint32_t valueFromColour(const QColor& colour) {
+    return static_cast<std::uint32_t>(colour.red()) |
+           (static_cast<std::uint32_t>(colour.green()) << 8U) |
+           (static_cast<std::uint32_t>(colour.blue()) << 16U);
+}
+
 std::optional<QColor> parseColour(const QString& text) {
     if (text.startsWith('$')) {
         bool ok = false;

@@ -1,5 +1,6 @@
 #include "toolkit/tapplication.h"
 
+#include "toolkit/accessible_factory.h"
 #include "toolkit/events.h"
 #include "toolkit/tform.h"
 
@@ -70,6 +71,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
         showBox(QMessageBox::Critical, caption, text);
     };
     installTerminationSignals();
+    installAccessibleFactory();
 }
 
 TApplication::~TApplication() {

@@ -407,6 +407,14 @@ bool TForm::previewKey(QKeyEvent& event) {
         return true;
     }
     const Qt::KeyboardModifiers state = event.modifiers() & ShiftCtrlAlt;
+    if (event.key() == Qt::Key_Menu && state == Qt::NoModifier && popupMenu_ != nullptr &&
+        popupMenu_->AutoPopup() && !popupMenu_->isOpen()) {
+        // The keyboard's way to the menu opens it where the user is working: on the focused
+        // control, as the pointer's press does under the pointer.
+        const QWidget* at = focusWidget() != nullptr ? focusWidget() : client_;
+        popupMenu_->Popup(at->mapToGlobal(at->rect().center()));
+        return true;
+    }
     if (state == Qt::AltModifier && event.key() == Qt::Key_F4) {
         Close(); // also without a window manager to do it
         return true;

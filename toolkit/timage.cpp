@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace tempolumen::toolkit {
 
 TImage::TImage(QWidget* parent) : TControl(parent) {}
@@ -26,7 +28,14 @@ void TImage::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // An icon blown up by a whole number stays pixel-exact, each pixel a square block; any
+    // other fit (the 64-pixel face into 32, fractional screen ratios) is filtered.
+    const qreal devicePixels = IconSize * devicePixelRatioF();
+    const qreal across = devicePixels / picture_.width();
+    const qreal down = devicePixels / picture_.height();
+    const bool wholeBlowUp =
+        across >= 1 && down >= 1 && across == std::floor(across) && down == std::floor(down);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !wholeBlowUp);
     painter.drawPixmap(QRect(0, 0, IconSize, IconSize), picture_);
 }
 

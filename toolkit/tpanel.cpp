@@ -1,5 +1,6 @@
 #include "toolkit/tpanel.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 namespace tempolumen::toolkit {
@@ -35,6 +36,10 @@ void TPanel::setCaption(const QString& caption) {
     }
     caption_ = caption;
     update();
+    if (accessibleName().isEmpty() && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged); // the caption is its name
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TPanel::setAlignment(TAlignment alignment) {

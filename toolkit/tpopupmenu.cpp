@@ -26,7 +26,10 @@ std::vector<TMenuItem*> TPopupMenu::items() const {
 
 void TPopupMenu::loaded() {
     for (TMenuItem* item : items()) {
-        item->attach(menu_->addAction(QString()));
+        // The item owns its entry, so that the entry leads back to it (for assistive technology).
+        auto* action = new QAction(item);
+        menu_->addAction(action);
+        item->attach(action);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "toolkit/tshape.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPixmapCache>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tempolumen::toolkit {
 
@@ -24,25 +26,39 @@ void TShape::setBrushColor(const QColor& colour) {
     }
     brush_ = colour;
     update();
+    if (QAccessible::isActive()) { // a beat pays nothing for it while no reader listens
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QString TShape::description() const {
+    return describe_ ? describe_(brush_) : QString();
 }
 
 void TShape::paintEvent(QPaintEvent*) {
-    // Rasterising a circle costs far more than copying one: each look (size, figure, colours)
-    // is drawn once and kept, so a beat only copies two lamps.
+    // Rasterising a circle costs far more than copying one: each look (size, pixel ratio,
+    // figure, colours) is drawn once and kept, so a beat only copies two lamps.
     const QWidget* parent = parentWidget();
     const QColor background = parent != nullptr ? parent->palette().color(parent->backgroundRole())
                                                 : palette().color(QPalette::Window);
-    const QString key = QStringLiteral("tshape:%1x%2:%3:%4:%5")
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("tshape:%1x%2@%3:%4:%5:%6")
                             .arg(width())
                             .arg(height())
+                            .arg(ratio)
                             .arg(static_cast<int>(shape_))
                             .arg(brush_.rgba(), 8, 16)
                             .arg(background.rgba(), 8, 16);
     QPixmap look;
     if (!QPixmapCache::find(key, &look)) {
-        look = QPixmap(size());
+        // Drawn in device pixels, so that the edge is smooth and nothing scales it afterwards.
+        look = QPixmap(static_cast<int>(std::ceil(width() * ratio)),
+                       static_cast<int>(std::ceil(height() * ratio)));
+        look.setDevicePixelRatio(ratio);
         look.fill(background);
         QPainter painter(&look);
+        painter.setRenderHint(QPainter::Antialiasing, true);
         paintFigure(painter);
         painter.end();
         QPixmapCache::insert(key, look);
@@ -53,14 +69,16 @@ void TShape::paintEvent(QPaintEvent*) {
 void TShape::paintFigure(QPainter& painter) const {
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(brush_);
+    // The pen runs along the middle of the outermost pixels, so the figure fills its box to the
+    // edge and the outline blends into the fill and the ground around it.
     if (shape_ == TShapeType::stCircle) {
-        // Diameter the smaller side, centred; the outline is the circle's outermost pixels.
+        // Diameter the smaller side, centred.
         const int diameter = std::min(width(), height());
         const int x = (width() - diameter) / 2;
         const int y = (height() - diameter) / 2;
-        painter.drawEllipse(QRect(x, y, diameter - 1, diameter - 1));
+        painter.drawEllipse(QRectF(x + 0.5, y + 0.5, diameter - 1, diameter - 1));
     } else {
-        painter.drawRect(QRect(0, 0, width() - 1, height() - 1));
+        painter.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "toolkit/tbrush.h"
 #include "toolkit/tcontrol.h"
 
+#include <functional>
+
 class QPainter;
 
 namespace tempolumen::toolkit {
@@ -23,6 +25,12 @@ public:
     void setBrushColor(const QColor& colour);
     TBrush Brush() const { return TBrush{brush_}; }
     void setBrush(const TBrush& brush) { setBrushColor(brush.Color); }
+    // What the figure shows, in words, for assistive technology ("lit, red"); the window that
+    // knows what its colours mean supplies the words.
+    void setDescriber(std::function<QString(const QColor&)> describe) {
+        describe_ = std::move(describe);
+    }
+    QString description() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,6 +40,7 @@ private:
 
     TShapeType shape_ = TShapeType::stRectangle;
     QColor brush_ = Qt::white;
+    std::function<QString(const QColor&)> describe_;
 };
 
 } // namespace tempolumen::toolkit

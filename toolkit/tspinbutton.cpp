@@ -3,6 +3,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/glyph.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -30,6 +31,23 @@ void TSpinButton::setUpGlyph(const QPixmap& glyph) {
 void TSpinButton::setDownGlyph(const QPixmap& glyph) {
     downGlyph_ = transparentByCorner(glyph);
     update();
+}
+
+void TSpinButton::setAccessibleRange(int minimum, int maximum, int step) {
+    accessibleMinimum_ = minimum;
+    accessibleMaximum_ = maximum;
+    accessibleStep_ = step;
+}
+
+void TSpinButton::setAccessibleValue(int value) {
+    if (value == accessibleValue_) {
+        return;
+    }
+    accessibleValue_ = value;
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, value);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QRect TSpinButton::halfRect(Half half) const {

@@ -41,6 +41,18 @@ public:
     // Whether the point lies over the given half (the shared row counts for both).
     bool isOver(Half half, QPoint point) const;
     Half pressedHalf() const { return pressed_; }
+    QRect halfRect(Half half) const;
+    // What a click on the half does.
+    void step(Half half);
+
+    // The pair holds no value; for assistive technology it shows the one its window keeps in
+    // step with it, and announces each change.
+    void setAccessibleRange(int minimum, int maximum, int step);
+    void setAccessibleValue(int value);
+    int accessibleValue() const { return accessibleValue_; }
+    int accessibleMinimum() const { return accessibleMinimum_; }
+    int accessibleMaximum() const { return accessibleMaximum_; }
+    int accessibleStep() const { return accessibleStep_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -54,8 +66,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QRect halfRect(Half half) const;
-    void step(Half half);
     void startRepeat(int intervalMs);
     void stopRepeat();
     void repeatTick();
@@ -70,6 +80,10 @@ private:
     QPixmap downGlyph_;
     TNotifyEvent onUpClick_;
     TNotifyEvent onDownClick_;
+    int accessibleValue_ = 0;
+    int accessibleMinimum_ = 0;
+    int accessibleMaximum_ = 0;
+    int accessibleStep_ = 1;
 };
 
 } // namespace tempolumen::toolkit

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The options menu: a right press anywhere on the strip opens it at the pointer, Escape closes
-# it, and the press is never taken for a tempo step; its items work from the keyboard.
+# it, and the press is never taken for a tempo step; the Menu key opens it too; its items work
+# from the keyboard.
 source "$E2E_LIB"
 e2e_begin right_press_menu
 e2e_start_x
@@ -41,6 +42,29 @@ right_press_at "the caption bar" 600 $((STRIP_Y + 3 + 9))
 right_press_at "the down arrow" $((CLIENT_X + 12)) $((CLIENT_Y + 108))
 right_press_at "the up arrow" $((CLIENT_X + 12)) $((CLIENT_Y + 36))
 right_press_at "the readout" $((CLIENT_X + 50)) $((CLIENT_Y + 38))
+
+# The arrows hold the focus (27 x 144 here): the keyboard's Menu key opens the menu over their
+# middle, once, and steps no tempo.
+e2e_step "the Menu key opens it over the focused arrows"
+xdotool key Menu
+if popup=$(e2e_wait_popup 10); then
+    e2e_pass "the menu opens (window $popup)"
+    read -r px py rest <<<"$(e2e_geometry "$popup")"
+    mx=$((CLIENT_X + 13)) my=$((CLIENT_Y + 71))
+    if (( px >= mx - 2 && px <= mx + 2 && py >= my - 2 && py <= my + 2 )); then
+        e2e_pass "its top-left corner $px,$py is at the middle of the arrows"
+    else
+        e2e_fail "its top-left corner is at the middle of the arrows $mx,$my: it is at $px,$py"
+    fi
+    sleep 0.3
+    e2e_expect_eq "one menu is open" "$(e2e_visible_popups | wc -l)" 1
+    xdotool key Escape
+    e2e_check "Escape closes it" e2e_wait_no_popup 10
+    sleep 0.2
+    e2e_expect_eq "the tempo did not step (readout unchanged)" "$(e2e_readout)" "$readout_120"
+else
+    e2e_fail "the menu opens on the Menu key"
+fi
 
 e2e_step "an item chosen from the keyboard: G for Green"
 xdotool mousemove "$(lamp_x 5)" "$(lamp_y 5)" mousedown 3

@@ -69,6 +69,11 @@ int longestRun(const QImage& image, int row, QRgb colour) {
     return best;
 }
 
+// Mostly outline: smoothing mixes in a little of the strip and the fill.
+bool mostlyBlack(QRgb pixel) {
+    return qRed(pixel) <= 64 && qGreen(pixel) <= 64 && qBlue(pixel) <= 64;
+}
+
 } // namespace
 
 class TestMainWindowLayout : public QObject {
@@ -172,11 +177,15 @@ private slots:
             QCOMPARE(figure.widestLeft, (lamp.Width() - diameter) / 2);
             QCOMPARE(figure.firstRow, 0);
             QCOMPARE(figure.lastRow, diameter - 1);
-            // Inside the ring the fill is unbroken, with the outline at both ends.
-            const int row = figure.widestRow;
-            QCOMPARE(longestRun(figure.image, row, qRgb(255, 0, 0)), diameter - 2);
-            QCOMPARE(figure.image.pixel(figure.widestLeft, row), qRgb(0, 0, 0));
-            QCOMPARE(figure.image.pixel(figure.widestLeft + diameter - 1, row), qRgb(0, 0, 0));
+            // Across the middle row the fill is unbroken, with the outline at both ends; the
+            // smoothed edge may blend one more pixel at each end into the fill.
+            const int row = diameter / 2;
+            const int left = (lamp.Width() - diameter) / 2;
+            const int fill = longestRun(figure.image, row, qRgb(255, 0, 0));
+            QVERIFY2(fill >= diameter - 4 && fill <= diameter - 2,
+                     qPrintable(QString::number(fill)));
+            QVERIFY(mostlyBlack(figure.image.pixel(left, row)));
+            QVERIFY(mostlyBlack(figure.image.pixel(left + diameter - 1, row)));
         }
     }
 };

@@ -124,6 +124,8 @@ private slots:
     void functionKeys_data();
     void functionKeys();
     void heldKeyRepeats();
+    void menuKeyOpensAtTheFocus_data();
+    void menuKeyOpensAtTheFocus();
     void rightPressOpensTheMenu_data();
     void rightPressOpensTheMenu();
     void quickSecondRightPressOpensItAgain();
@@ -436,6 +438,44 @@ void TestMenu::heldKeyRepeats() {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F6, Qt::NoModifier);
     QApplication::sendEvent(form.SpinButton1, &release);
     QVERIFY(witness.keys.isEmpty());
+}
+
+void TestMenu::menuKeyOpensAtTheFocus_data() {
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("Menu") << Qt::KeyboardModifiers(Qt::NoModifier) << true;
+    QTest::newRow("Ctrl+Menu") << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Alt+Menu") << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+}
+
+// The keyboard's Menu key opens the menu over the middle of the focused control, the arrows, and
+// does not reach them; with Ctrl or Alt it is an ordinary key for the focused control.
+void TestMenu::menuKeyOpensAtTheFocus() {
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, opens);
+
+    test::ProgramFixture program;
+    program.create();
+    program.showMainWindow();
+    ui::TForm1& form = program.form();
+    toolkit::TSpinButton* spin = form.SpinButton1;
+    QCOMPARE(QApplication::focusWidget(), spin);
+    KeyWitness witness(spin);
+
+    QTest::keyClick(spin, Qt::Key_Menu, modifiers);
+
+    QCOMPARE(form.PopupMenu1->isOpen(), opens);
+    QCOMPARE(witness.keys.contains(Qt::Key_Menu), !opens);
+    if (opens) {
+        QCOMPARE(form.PopupMenu1->menu()->pos(), spin->mapToGlobal(spin->rect().center()));
+        // The open menu has the keyboard: Escape closes it and nothing was chosen.
+        QTest::keyClick(form.PopupMenu1->menu(), Qt::Key_Escape);
+        QVERIFY(!form.PopupMenu1->isOpen());
+    }
+    QCOMPARE(program.state.Bpm, 120);
+    QCOMPARE(checkedItems(form), QStringList{"Red1"});
+    QVERIFY(program.errors.isEmpty());
 }
 
 void TestMenu::rightPressOpensTheMenu_data() {

@@ -23,6 +23,27 @@ namespace {
 // The layout is designed for a screen this wide; the window scales itself to the real one.
 constexpr int DesignedScreenWidth = 640;
 
+// A lamp in words: dark, or lit and in which of the lamp colours ("Blue" is drawn aqua).
+QString lampDescription(const QColor& colour) {
+    const engine::ColourValue value = toolkit::valueFromColour(colour);
+    if (value == engine::Dark) {
+        return QStringLiteral("dark");
+    }
+    static const std::array<QString, engine::LampColour.size()> words = {
+        QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("yellow"),
+        QStringLiteral("blue (aqua)")};
+    for (std::size_t i = 0; i < engine::LampColour.size(); ++i) {
+        if (engine::LampColour[i] == value) {
+            return QStringLiteral("lit, ") + words[i];
+        }
+    }
+    return QStringLiteral("lit");
+}
+
+QString readoutText(std::uint16_t bpm) {
+    return QStringLiteral("%1 BPM").arg(bpm);
+}
+
 TAbouttrelvane& aboutDialog() {
     if (Abouttrelvane == nullptr) {
         throw toolkit::InvalidOperation(QStringLiteral("The about dialog does not exist"));
@@ -47,6 +68,18 @@ void TForm1::FormCreate(TObject*) {
     setWidth(screenWidth);
     // Caption bar and frame, read through the window's reference, plus two pixels.
     setHeight(SpinButton1->Height() + (Form1->Height() - Form1->ClientHeight()) + 2);
+    nameForAssistiveTechnology();
+}
+
+void TForm1::nameForAssistiveTechnology() {
+    for (int n = 1; n <= engine::LampCount; ++n) {
+        lamp(n)->setAccessibleName(QStringLiteral("Lamp %1").arg(n));
+        lamp(n)->setDescriber(lampDescription);
+    }
+    SpinButton1->setAccessibleName(QStringLiteral("Tempo"));
+    SpinButton1->setAccessibleRange(engine::MinBpm, engine::MaxBpm, engine::BpmStep);
+    SpinButton1->setAccessibleValue(state_.Bpm);
+    Panel2->setAccessibleName(readoutText(state_.Bpm));
 }
 
 void TForm1::storlek(TObject*) {}
@@ -76,6 +109,8 @@ void TForm1::tempoUpdate(std::optional<std::uint16_t> interval) {
     }
     Timer1->setInterval(*interval); // may fail; then the readout keeps the old tempo
     Panel2->setCaption(QString::number(state_.Bpm));
+    Panel2->setAccessibleName(readoutText(state_.Bpm));
+    SpinButton1->setAccessibleValue(state_.Bpm);
 }
 
 void TForm1::introvisa(TObject*) {

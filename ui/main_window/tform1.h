@@ -87,6 +87,8 @@ private:
     void chooseColour(ColourChoice choice);
     void switchPattern(toolkit::TMenuItem* flag);
     void tempoUpdate(std::optional<std::uint16_t> interval);
+    // Names and values for assistive technology; nothing on the screen changes.
+    void nameForAssistiveTechnology();
 
     engine::EngineState& state_;
     engine::RandomSource& random_;

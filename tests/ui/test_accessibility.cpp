@@ -1,0 +1,357 @@
+// The real windows as assistive technology reads them through Qt's accessibility interfaces:
+// roles, names, values and the events that announce changes.
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_main.h"
+#include "toolkit/tbitbtn.h"
+#include "toolkit/tlabel.h"
+#include "toolkit/tmemo.h"
+#include "toolkit/tmenuitem.h"
+#include "toolkit/tpanel.h"
+#include "toolkit/tpopupmenu.h"
+#include "toolkit/tshape.h"
+#include "toolkit/tspinbutton.h"
+#include "ui/about_dialog/tabouttrelvane.h"
+#include "ui/main_window/tform1.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <vector>
+
+using namespace tempolumen;
+
+namespace {
+
+// One event as an assistive technology would have been told of it.
+struct Announcement {
+    QObject* object;
+    QAccessible::Event type;
+    QVariant value; // for a value change
+};
+
+std::vector<Announcement>& announcements() {
+    static std::vector<Announcement> heard;
+    return heard;
+}
+
+void listen(QAccessibleEvent* event) {
+    QVariant value;
+    if (event->type() == QAccessible::ValueChanged) {
+        value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+    }
+    announcements().push_back({event->object(), event->type(), value});
+}
+
+QAccessibleInterface* of(QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    if (iface == nullptr || !iface->isValid()) {
+        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
+    }
+    return iface;
+}
+
+// Every interface below root, depth first, as a reader walks the tree.
+void walk(QAccessibleInterface* root, QList<QAccessibleInterface*>& found) {
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (child != nullptr) {
+            found << child;
+            walk(child, found);
+        }
+    }
+}
+
+QAccessibleInterface* findByName(QAccessibleInterface* root, const QString& name) {
+    QList<QAccessibleInterface*> all;
+    walk(root, all);
+    for (QAccessibleInterface* iface : all) {
+        if (iface->text(QAccessible::Name) == name) {
+            return iface;
+        }
+    }
+    return nullptr;
+}
+
+int countOf(QObject* object, QAccessible::Event type) {
+    int n = 0;
+    for (const Announcement& heard : announcements()) {
+        n += heard.object == object && heard.type == type ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        // As when a screen reader is running; the events come here instead of the bus. Qt sends
+        // none while its platform says no reader listens, and offscreen only the platform can
+        // say otherwise.
+        QAccessible::installUpdateHandler(listen);
+        QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform != nullptr);
+        platform->setActive(true);
+        QVERIFY(QAccessible::isActive());
+    }
+    void init() { announcements().clear(); }
+
+    // The strip is a window named with the program's title; its lamps, arrows and readout are
+    // found in it by a walk of the tree, as a screen reader finds them.
+    void stripTree() {
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        ui::TForm1& form = program.form();
+
+        QAccessibleInterface* window = of(&form);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Tempolumen"));
+
+        for (int n = 1; n <= 7; ++n) {
+            QAccessibleInterface* lamp = findByName(window, QStringLiteral("Lamp %1").arg(n));
+            QVERIFY2(lamp != nullptr, qPrintable(QString::number(n)));
+            QCOMPARE(lamp->object(), form.lamp(n));
+            QCOMPARE(lamp->role(), QAccessible::Graphic);
+            QCOMPARE(lamp->text(QAccessible::Description), QStringLiteral("dark"));
+        }
+
+        QAccessibleInterface* spin = of(form.SpinButton1);
+        QCOMPARE(spin->role(), QAccessible::SpinBox);
+        QVERIFY(spin->state().focused);
+        QAccessibleValueInterface* value = spin->valueInterface();
+        QVERIFY(value != nullptr);
+        QCOMPARE(value->currentValue().toInt(), 120);
+        QCOMPARE(value->minimumValue().toInt(), 20);
+        QCOMPARE(value->maximumValue().toInt(), 3000);
+        QCOMPARE(value->minimumStepSize().toInt(), 20);
+        QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("120"));
+        QCOMPARE(spin->childCount(), 2);
+        const QStringList halves = {"Tempo up", "Tempo down"};
+        for (int i = 0; i < 2; ++i) {
+            QAccessibleInterface* half = spin->child(i);
+            QCOMPARE(half->text(QAccessible::Name), halves[i]);
+            QCOMPARE(half->role(), QAccessible::Button);
+            QCOMPARE(half->parent(), spin);
+            QCOMPARE(spin->indexOfChild(half), i);
+            const QRect r = half->rect();
+            QCOMPARE(spin->childAt(r.center().x(), r.center().y()), half);
+            QCOMPARE(findByName(window, halves[i]), half);
+        }
+
+        QAccessibleInterface* readout = of(form.Panel2);
+        QCOMPARE(readout->role(), QAccessible::StaticText);
+        QCOMPARE(readout->text(QAccessible::Name), QStringLiteral("120 BPM"));
+        QCOMPARE(of(form.Panel1)->text(QAccessible::Name), QStringLiteral("BPM"));
+        QVERIFY(program.errors.isEmpty());
+    }
+
+    // Each lamp says whether it is lit and in which colour, and says so again when it changes.
+    void lampDescription_data() {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("red") << QColor(255, 0, 0) << "lit, red";
+        QTest::newRow("green") << QColor(0, 255, 0) << "lit, green";
+        QTest::newRow("yellow") << QColor(255, 255, 0) << "lit, yellow";
+        QTest::newRow("Blue, drawn aqua") << QColor(0, 255, 255) << "lit, blue (aqua)";
+        QTest::newRow("dark again") << QColor(0, 0, 0) << "dark";
+    }
+
+    void lampDescription() {
+        QFETCH(QColor, colour);
+        QFETCH(QString, description);
+
+        test::ProgramFixture program;
+        program.create();
+        toolkit::TShape* lamp = program.form().lamp(4);
+        lamp->setBrushColor(QColor(0, 0, 255)); // some other colour first, so every row changes
+        announcements().clear();
+
+        lamp->setBrushColor(colour);
+        QCOMPARE(of(lamp)->text(QAccessible::Description), description);
+        QCOMPARE(countOf(lamp, QAccessible::DescriptionChanged), 1);
+        lamp->setBrushColor(colour); // the colour it has: nothing to say
+        QCOMPARE(countOf(lamp, QAccessible::DescriptionChanged), 1);
+    }
+
+    // Every way of stepping the tempo, the reader's own actions included, moves the spin
+    // control's value and the readout's text and announces both; a step beyond a bound does
+    // neither.
+    void tempoStepAnnounced_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("downsFirst"); // steps down before, to reach the lower bound
+        QTest::addColumn<int>("bpm");
+
+        QTest::newRow("Up key") << "Up" << 0 << 140;
+        QTest::newRow("Down key") << "Down" << 0 << 100;
+        QTest::newRow("Ctrl+X") << "Ctrl+X" << 0 << 100;
+        QTest::newRow("spin's increase action") << "increase" << 0 << 140;
+        QTest::newRow("spin's decrease action") << "decrease" << 0 << 100;
+        QTest::newRow("press on Tempo up") << "press up" << 0 << 140;
+        QTest::newRow("press on Tempo down") << "press down" << 0 << 100;
+        QTest::newRow("Down at the lower bound") << "Down" << 5 << 20;
+    }
+
+    void tempoStepAnnounced() {
+        QFETCH(QString, how);
+        QFETCH(int, downsFirst);
+        QFETCH(int, bpm);
+
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        ui::TForm1& form = program.form();
+        toolkit::TSpinButton* spin = form.SpinButton1;
+        for (int i = 0; i < downsFirst; ++i) {
+            QTest::keyClick(spin, Qt::Key_Down);
+        }
+        const int before = program.state.Bpm;
+        announcements().clear();
+
+        QAccessibleInterface* iface = of(spin);
+        if (how == "Up") {
+            QTest::keyClick(spin, Qt::Key_Up);
+        } else if (how == "Down") {
+            QTest::keyClick(spin, Qt::Key_Down);
+        } else if (how == "Ctrl+X") {
+            QTest::keyClick(spin, Qt::Key_X, Qt::ControlModifier);
+        } else if (how == "increase") {
+            iface->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        } else if (how == "decrease") {
+            iface->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+        } else if (how == "press up" || how == "press down") {
+            QAccessibleInterface* half = iface->child(how == "press up" ? 0 : 1);
+            QCOMPARE(half->actionInterface()->actionNames(),
+                     QStringList{QAccessibleActionInterface::pressAction()});
+            half->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+
+        QCOMPARE(program.state.Bpm, bpm);
+        QCOMPARE(iface->valueInterface()->currentValue().toInt(), bpm);
+        QCOMPARE(of(form.Panel2)->text(QAccessible::Name), QStringLiteral("%1 BPM").arg(bpm));
+        const int changes = bpm == before ? 0 : 1;
+        QCOMPARE(countOf(spin, QAccessible::ValueChanged), changes);
+        QCOMPARE(countOf(form.Panel2, QAccessible::NameChanged), changes);
+        for (const Announcement& heard : announcements()) {
+            if (heard.type == QAccessible::ValueChanged) {
+                QCOMPARE(heard.value.toInt(), bpm);
+            }
+        }
+        QVERIFY(program.errors.isEmpty());
+    }
+
+    // The about dialog, while it is up: a modal dialog named by its caption, whose labels, notice
+    // and button read out their texts.
+    void aboutDialog() {
+        test::ProgramFixture program;
+        program.create();
+        bool checked = false;
+        program.onNextAboutShowing([&] {
+            ui::TAbouttrelvane& about = program.about();
+            QAccessibleInterface* dialog = of(&about);
+            QCOMPARE(dialog->role(), QAccessible::Dialog);
+            QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("About Tempolumen"));
+            QVERIFY(dialog->state().modal);
+
+            for (toolkit::TLabel* label : {about.ProductName, about.Copyright, about.Label1}) {
+                QAccessibleInterface* text = of(label);
+                QCOMPARE(text->role(), QAccessible::StaticText);
+                QVERIFY(!label->Caption().isEmpty());
+                QCOMPARE(text->text(QAccessible::Name), label->Caption());
+                QCOMPARE(findByName(dialog, label->Caption()), text);
+            }
+            QCOMPARE(of(about.ProductName)->text(QAccessible::Name), QStringLiteral("Tempolumen"));
+            QCOMPARE(of(about.Panel1)->role(), QAccessible::Pane);
+
+            QAccessibleInterface* memo = of(about.Memo1->editor());
+            QVERIFY(memo->state().readOnly);
+            QAccessibleTextInterface* text = memo->textInterface();
+            QVERIFY(text != nullptr);
+            QCOMPARE(text->text(0, text->characterCount()).split('\n'), about.Memo1->Lines());
+
+            QAccessibleInterface* ok = of(about.OKButton->button());
+            QCOMPARE(ok->role(), QAccessible::Button);
+            QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK"));
+            QVERIFY(ok->state().focused);
+            checked = true;
+        });
+        program.form().Show();
+        QVERIFY(checked);
+        QVERIFY(program.errors.isEmpty());
+    }
+
+    // The menu's entries read as the menu shows them: the caption, the check mark, the key.
+    void menuItems_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("shortcut");
+
+        QTest::newRow("Red, marked") << "Red1"
+                                     << "Red" << true << "F1";
+        QTest::newRow("Random") << "Ran"
+                                << "Random" << false << "F5";
+        QTest::newRow("About") << "About1"
+                               << "About..." << false << "F10";
+        QTest::newRow("Quit") << "Quit1"
+                              << "Quit" << false << "F12";
+        QTest::newRow("separator") << "N2"
+                                   << "" << false << "";
+    }
+
+    void menuItems() {
+        QFETCH(QString, item);
+        QFETCH(QString, name);
+        QFETCH(bool, checked);
+        QFETCH(QString, shortcut);
+
+        test::ProgramFixture program;
+        program.create();
+        ui::TForm1& form = program.form();
+        auto* entry = form.PopupMenu1->findChild<toolkit::TMenuItem*>(item);
+        QVERIFY(entry != nullptr);
+        QAccessibleInterface* menu = of(form.PopupMenu1->menu());
+        QCOMPARE(menu->role(), QAccessible::PopupMenu);
+        const int index =
+            static_cast<int>(form.PopupMenu1->menu()->actions().indexOf(entry->action()));
+        QAccessibleInterface* iface = menu->child(index);
+        QVERIFY(iface != nullptr);
+        QCOMPARE(iface->role(), name.isEmpty() ? QAccessible::Separator : QAccessible::MenuItem);
+        QCOMPARE(iface->parent(), menu);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->state().checked, checked);
+        QCOMPARE(iface->text(QAccessible::Accelerator), shortcut);
+    }
+
+    // Pressing an entry from the reader is choosing it: the command runs and the marks move.
+    void menuItemPress() {
+        test::ProgramFixture program;
+        program.create();
+        ui::TForm1& form = program.form();
+        QMenu* menu = form.PopupMenu1->menu();
+        QAccessibleInterface* green = of(form.Green1->action());
+        QAccessibleInterface* red = of(form.Red1->action());
+        QCOMPARE(of(menu)->child(static_cast<int>(menu->actions().indexOf(form.Green1->action()))),
+                 green);
+        QVERIFY(red->state().checked);
+        QVERIFY(!green->state().checked);
+
+        green->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+
+        QVERIFY(form.Green1->Checked());
+        QVERIFY(green->state().checked);
+        QVERIFY(!red->state().checked);
+        QCOMPARE(program.state.ColourIndex, 2);
+    }
+};
+
+TEMPOLUMEN_TEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"

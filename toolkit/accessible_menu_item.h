@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAccessibleInterface>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+
+namespace tempolumen::toolkit {
+
+class TMenuItem;
+
+// An entry of a pop-up menu as its item describes it: the caption without the mnemonic's "&"
+// as its name, the check mark, and the function key as its shortcut. (The menu's own entry
+// would read the caption and the shortcut column as one name.)
+class AccessibleMenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    AccessibleMenuItem(TMenuItem* item, QAction* action);
+
+    bool isValid() const override;
+    QObject* object() const override;
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType t) override;
+
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+    QStringList keyBindingsForAction(const QString& actionName) const override;
+
+private:
+    QMenu* menu() const;
+
+    QPointer<TMenuItem> item_;
+    QPointer<QAction> action_;
+};
+
+} // namespace tempolumen::toolkit
