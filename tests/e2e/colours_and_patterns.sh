@@ -35,6 +35,8 @@ pattern_cycle() {
     local what=$1 file=$2
     shift 2
     local cycle=("$@") beats beat t lamps colours pos=-1 k problems="" prev_t="" gap intervals=""
+    local low high
+    read -r low high < <(e2e_time_range 400 700)
     mapfile -t beats < <(e2e_beats "$file" | tail -n +2)
     for beat in "${beats[@]}"; do
         read -r t lamps colours <<<"$beat"
@@ -50,7 +52,7 @@ pattern_cycle() {
         if [[ -n "$prev_t" ]]; then
             gap=$((t - prev_t))
             intervals+=" $gap"
-            (( gap >= 400 && gap <= 700 )) || problems+=" a beat of $gap ms (allowed 400..700);"
+            (( gap >= low && gap <= high )) || problems+=" a beat of $gap ms (allowed $low..$high);"
         fi
         prev_t=$t
     done

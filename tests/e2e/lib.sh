@@ -176,6 +176,14 @@ e2e_cleanup() {
 # Multiplies a wait in seconds by E2E_TIME_FACTOR; prints a count of 50 ms polls.
 e2e_polls() { awk -v s="$1" -v f="$E2E_TIME_FACTOR" 'BEGIN { printf "%d\n", s * f * 20 + 1 }'; }
 
+# e2e_time_range LOW HIGH: an allowed range of a measured time in ms, widened by the same
+# E2E_TIME_FACTOR as the waits (LOW divided, HIGH multiplied by it); prints "LOW HIGH".
+# A machine slow enough to need longer waits also samples the screen later.
+e2e_time_range() {
+    awk -v lo="$1" -v hi="$2" -v f="$E2E_TIME_FACTOR" \
+        'BEGIN { if (f < 1) f = 1; printf "%d %d\n", lo / f, hi * f + 0.5 }'
+}
+
 # e2e_start_x [--wm]: a private Xvfb on a free display, optionally with openbox.
 e2e_start_x() {
     local displayfile="$E2E_TMP/display" i
@@ -475,10 +483,11 @@ e2e_dump_beats() {
 
 # e2e_check_chase WHAT FILE STEP LOW HIGH COLOUR MIN_BEATS: checks a watch of a chase: every beat
 # lights exactly one lamp in COLOUR, the next one in the direction STEP (+1 or -1, wrapping
-# around), LOW..HIGH ms after the one before, at least MIN_BEATS beats, and it wraps around
-# when it has had the beats to.
+# around), LOW..HIGH ms after the one before (see e2e_time_range), at least MIN_BEATS beats, and
+# it wraps around when it has had the beats to.
 e2e_check_chase() {
-    local what=$1 file=$2 step=$3 low=$4 high=$5 colour=$6 min_beats=$7
+    local what=$1 file=$2 step=$3 low high colour=$6 min_beats=$7
+    read -r low high < <(e2e_time_range "$4" "$5")
     local beats beat t lamps colours problems="" prev_lamp="" prev_t="" intervals="" wrapped=no gap
     # The first state began before the watch did.
     mapfile -t beats < <(e2e_beats "$file" | tail -n +2)
