@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Full RGBA keeps the transparent corners without a palette.
-    if (!picture.convertToFormat(QImage::Format_ARGB32).save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    if (!picture.convertToFormat(QImage::Format_ARGB32)
+             .save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "icon_to_png: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -10,10 +10,10 @@
 
 namespace tempolumen::test {
 
-// Acts inside the next modal showing (ShowModal) of a window. Armed before the input that shows the window,
-// it runs `whileUp` from within the window's own modal loop, once the window is up, modal and
-// active (keys sent to the focus then reach it; activation comes as an event of its own, which a
-// slow machine may deliver late). A showing that never came fails the running test when the
+// Acts inside the next modal showing (ShowModal) of a window. Armed before the input that shows the
+// window, it runs `whileUp` from within the window's own modal loop, once the window is up, modal
+// and active (keys sent to the focus then reach it; activation comes as an event of its own, which
+// a slow machine may deliver late). A showing that never came fails the running test when the
 // helper ends, unless it was cancelled.
 class NextModalShowing {
 public:

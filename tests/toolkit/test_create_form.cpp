@@ -45,7 +45,8 @@ public:
         return info;
     }
     static const toolkit::FormClassInfo& missing() {
-        static const toolkit::FormClassInfo info = classAt(QStringLiteral(PROBE_FORM_PATH ".missing"));
+        static const toolkit::FormClassInfo info =
+            classAt(QStringLiteral(PROBE_FORM_PATH ".missing"));
         return info;
     }
 
