@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The colour keys F1..F5 and the pattern keys F6 (cool effect) and F7 (backwards), seen on the
 # lamps over the beats that follow each key.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin colours_and_patterns
 e2e_start_x

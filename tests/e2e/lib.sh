@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the end-to-end tests: the real program on a private Xvfb, driven with xdotool and
 # read back with xprobe. Source it from a test script:
 #
@@ -32,12 +33,15 @@ APP_RUNS=0
 
 # Screen facts for a 1024x768 screen.
 readonly SCREEN_W=1024 SCREEN_H=768
+# shellcheck disable=SC2034 # read by the scripts
 readonly STRIP_X=0 STRIP_Y=274 STRIP_W=1024 STRIP_H=168
 readonly CLIENT_X=3 CLIENT_Y=$((274 + 21))          # the strip's client area on the screen
 readonly DIALOG_TITLE='^About Tempolumen$'
 readonly STRIP_TITLE='TemPolUmEn Clic droit'
+# shellcheck disable=SC2034 # read by the scripts
 readonly DIALOG_X=358 DIALOG_Y=223 DIALOG_W=308 DIALOG_H=322
 readonly READOUT_AREA="$((CLIENT_X + 38)),$((CLIENT_Y + 26)),53,27"
+# shellcheck disable=SC2034 # read by the scripts
 readonly RED=FF0000 GREEN=00FF00 YELLOW=FFFF00 AQUA=00FFFF DARK=000000
 
 # Lamp n (1..7): its centre on the screen.
@@ -385,8 +389,7 @@ e2e_pointer() { xdotool getmouselocation 2>/dev/null | sed -E 's/x:([0-9]+) y:([
 # Waits for the about dialog, takes it away with Return (its OK button has the focus) and waits
 # until it has left the screen.
 e2e_dismiss_dialog() {
-    local dialog
-    dialog=$(e2e_wait_window "$DIALOG_TITLE" 20) || { e2e_fail "the about dialog is on the screen"; return 1; }
+    e2e_wait_window "$DIALOG_TITLE" 20 >/dev/null || { e2e_fail "the about dialog is on the screen"; return 1; }
     xdotool key Return
     if ! e2e_wait_no_window "$DIALOG_TITLE" 10; then
         e2e_fail "Return takes the about dialog away (its OK button has the focus)"
@@ -399,6 +402,7 @@ e2e_dismiss_dialog() {
 # pointer resting on the strip's black between lamps 6 and 7. Sets STRIP_ID; stops the test when
 # the strip does not come.
 STRIP_ID=""
+# shellcheck disable=SC2034 # read by the scripts
 e2e_start_to_strip() {
     e2e_start_program
     e2e_dismiss_dialog || e2e_fatal "start-up reaches the strip"
@@ -525,6 +529,7 @@ e2e_check_chase() {
 # e2e_expect_new_readout WHAT OLD: waits for the readout to differ from OLD; READOUT is what it
 # then shows.
 READOUT=""
+# shellcheck disable=SC2034 # read by the scripts
 e2e_expect_new_readout() {
     if READOUT=$(e2e_wait_readout_change "$2"); then
         e2e_pass "$1"
