@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for the given needs: build, run, test, screenshot.
-# Usage: scripts/setup.sh build run [test]
+# Usage: scripts/setup.sh build run [test] [tidy]
 set -euo pipefail
 
 declare -A NEEDS=(
     [build]="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libx11-dev libxcb1-dev"
     [run]="qt6-qpa-plugins fonts-dseg fonts-dejavu-core"
-    [test]="xvfb xauth xdotool x11-utils wmctrl openbox file desktop-file-utils appstream dpkg-dev"
+    [test]="xvfb xauth xdotool x11-utils wmctrl openbox file desktop-file-utils appstream dpkg-dev clang-format-14 shellcheck"
+    [tidy]="clang-tidy-14"
     [screenshot]="xvfb xauth xdotool x11-utils imagemagick"
 )
 
