@@ -5,6 +5,8 @@
 #include "tests/ui/monkey/describe.h"
 #include "tests/ui/monkey/invariants.h"
 #include "tests/ui/monkey/model.h"
+#include "tests/ui/monkey/run_log.h"
+#include "tests/ui/monkey/trace.h"
 #include "toolkit/caption_bar.h"
 #include "toolkit/tbitbtn.h"
 #include "toolkit/timage.h"
@@ -18,7 +20,6 @@
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,9 +35,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <random>
 #include <vector>
 
@@ -59,10 +58,10 @@ struct Weighted {
 class InputDriver::Impl : public QObject {
 public:
     Impl(ProgramFixture& program, quint64 seed)
-        : program_(program), form_(program.form()), about_(program.about()), rng_(seed),
-          seed_(seed), model_(program.form(), program.state.Bpm),
+        : program_(program), form_(program.form()), about_(program.about()), rng_(seed), log_(seed),
+          trace_(program), model_(program.form(), program.state.Bpm),
           invariants_(program, model_, [this](const QString& what) { fail(what); }) {
-        if (trace_) {
+        if (tracing_) {
             qApp->installEventFilter(this); // sees the dialog's events too
         } else {
             about_.installEventFilter(this);
@@ -73,13 +72,13 @@ public:
     QString run(qint64 inputs, End end) {
         QElapsedTimer clock;
         clock.start();
-        while (count_ < inputs && failure_.isEmpty()) {
+        while (log_.count() < inputs && !log_.failed()) {
             step([this] { mainInput(); });
         }
-        if (failure_.isEmpty() && end == End::Stay) {
+        if (!log_.failed() && end == End::Stay) {
             step([this] { settle(); });
         }
-        if (failure_.isEmpty() && end == End::Quit) {
+        if (!log_.failed() && end == End::Quit) {
             quitting_ = true;
             const int before = showings_;
             step([this] { quitInput(); });
@@ -91,24 +90,14 @@ public:
         }
         qInfo("monkey: %lld inputs (%d about dialog showings, %d menu openings) in %lld ms, "
               "run digest %016llx",
-              count_, showings_, menuOpenings_, clock.elapsed(),
+              log_.count(), showings_, menuOpenings_, clock.elapsed(),
               static_cast<unsigned long long>(digest_));
         if (qEnvironmentVariableIntValue("TEMPOLUMEN_MONKEY_MIX") != 0) {
-            for (const auto& [kind, count] : tally_) {
+            for (const auto& [kind, count] : log_.tally()) {
                 qInfo("monkey:   %7lld %s", count, qPrintable(kind));
             }
         }
-        if (!failure_.isEmpty()) {
-            QString report = failure_;
-            report +=
-                QStringLiteral("\n  replay with TEMPOLUMEN_MONKEY_SEED=%1; the last inputs were:")
-                    .arg(seed_);
-            for (const QString& line : recent_) {
-                report += QStringLiteral("\n    ") + line;
-            }
-            return report;
-        }
-        return {};
+        return log_.report();
     }
 
     quint64 digest() const { return digest_; }
@@ -118,73 +107,13 @@ protected:
         if (watched == &about_ && event->type() == QEvent::Show) {
             ++showings_;
         }
-        if (trace_) {
-            traceEvent(watched, event);
+        if (tracing_) {
+            trace_.event(watched, event, this);
         }
         return false;
     }
 
 private:
-    // ---------------------------------------------------------------- the trace
-
-    void traceEvent(QObject* watched, QEvent* event) const {
-        if ((event->type() == QEvent::ToolTip || event->type() == QEvent::ContextMenu ||
-             (event->type() == QEvent::Timer && watched != this))) {
-            qInfo("      %s %s gets event %d", watched->metaObject()->className(),
-                  qPrintable(watched->objectName()), static_cast<int>(event->type()));
-        }
-        if (watched->isWindowType() && (event->type() == QEvent::MouseButtonPress ||
-                                        event->type() == QEvent::MouseButtonRelease)) {
-            const auto* me = static_cast<const QMouseEvent*>(event);
-            qInfo("      window %s \"%s\" gets mouse event %d at %s, buttons %d, button %d",
-                  watched->metaObject()->className(),
-                  qPrintable(static_cast<QWindow*>(watched)->title()),
-                  static_cast<int>(event->type()),
-                  qPrintable(describePoint(me->position().toPoint())), me->buttons().toInt(),
-                  int(me->button()));
-        }
-        if (watched->isWidgetType() &&
-            (event->type() == QEvent::MouseButtonPress ||
-             event->type() == QEvent::MouseButtonRelease ||
-             event->type() == QEvent::MouseButtonDblClick ||
-             (event->type() == QEvent::MouseMove && watched == form_.SpinButton1))) {
-            const auto* mouseEvent = static_cast<const QMouseEvent*>(event);
-            qInfo("      %s gets mouse event %d at %s, buttons %d",
-                  qPrintable(describeWidget(static_cast<QWidget*>(watched))),
-                  static_cast<int>(event->type()),
-                  qPrintable(describePoint(mouseEvent->position().toPoint())),
-                  mouseEvent->buttons().toInt());
-        }
-    }
-
-    // The input just noted, with the state it found, and the wall-clock timers when they change.
-    void traceInput() {
-        QStringList timed;
-        for (QWidget* widget : QApplication::allWidgets()) {
-            for (const auto& timer :
-                 QAbstractEventDispatcher::instance()->registeredTimers(widget)) {
-                timed << QStringLiteral("%1/%2 %3ms")
-                             .arg(QString::fromLatin1(widget->metaObject()->className()),
-                                  widget->objectName())
-                             .arg(timer.interval);
-            }
-        }
-        timed.sort();
-        if (timed != lastTimed_) {
-            qInfo("      timers now: %s", qPrintable(timed.join(QStringLiteral(", "))));
-            lastTimed_ = timed;
-        }
-        qInfo("%s   [tempo %d, arrow %d, dialog %d/%d, popup %s, grabber %s, buttons %d, active "
-              "%s, focus %s]",
-              qPrintable(recent_.back()), program_.state.Bpm,
-              static_cast<int>(form_.SpinButton1->pressedHalf()), about_.isModal(),
-              about_.ModalResult(), qPrintable(describeWidget(QApplication::activePopupWidget())),
-              qPrintable(describeWidget(QWidget::mouseGrabber())),
-              QGuiApplication::mouseButtons().toInt(),
-              qPrintable(describeWidget(QApplication::activeWindow())),
-              qPrintable(describeWidget(QApplication::focusWidget())));
-    }
-
     // ---------------------------------------------------------------- randomness and records
 
     int below(int n) { return static_cast<int>(rng_() % static_cast<quint64>(n)); }
@@ -211,25 +140,13 @@ private:
 
     // One input: counted, remembered for the replay report.
     void note(const QString& what) {
-        ++count_;
-        ++tally_[QString::fromLatin1(kind_)];
-        recent_.push_back(QStringLiteral("#%1%2 %3")
-                              .arg(count_)
-                              .arg(drivenLevel_ > 0 ? QStringLiteral(" [inside]") : QString())
-                              .arg(what));
-        if (recent_.size() > 20) {
-            recent_.pop_front();
-        }
-        if (trace_) {
-            traceInput();
+        const QString& line = log_.note(what, kind_, drivenLevel_ > 0);
+        if (tracing_) {
+            trace_.input(line);
         }
     }
 
-    void fail(const QString& what) {
-        if (failure_.isEmpty()) {
-            failure_ = QStringLiteral("seed %1, input #%2: %3").arg(seed_).arg(count_).arg(what);
-        }
-    }
+    void fail(const QString& what) { log_.fail(what); }
 
     bool expect(bool condition, const QString& what) {
         if (!condition) {
@@ -247,10 +164,10 @@ private:
         QCoreApplication::processEvents();
         disarm();
         afterInput();
-        if (digestEvery_ > 0 && count_ / digestEvery_ != lastDigestReport_) {
-            lastDigestReport_ = count_ / digestEvery_;
+        if (digestEvery_ > 0 && log_.count() / digestEvery_ != lastDigestReport_) {
+            lastDigestReport_ = log_.count() / digestEvery_;
             qInfo("monkey: digest %016llx after input #%lld",
-                  static_cast<unsigned long long>(digest_), count_);
+                  static_cast<unsigned long long>(digest_), log_.count());
         }
     }
 
@@ -323,7 +240,7 @@ private:
             items.push_back(action);
         }
         const int roll = below(100);
-        if (roll < 45 || items.empty() || failure_.size() > 0) {
+        if (roll < 45 || items.empty() || log_.failed()) {
             note(QStringLiteral("Escape into the system menu"));
             key(menu->windowHandle(), Qt::Key_Escape, {});
         } else if (roll < 60) {
@@ -365,7 +282,7 @@ private:
                QStringLiteral("the dialog was shown twice in one modal showing"));
         invariants_.checkDialogUp(QStringLiteral("as the about dialog came up"));
         const int inside = between(0, 6);
-        for (int i = 0; i < inside && failure_.isEmpty() && !dismissed(); ++i) {
+        for (int i = 0; i < inside && !log_.failed() && !dismissed(); ++i) {
             dialogInput();
             QCoreApplication::processEvents();
             afterInput();
@@ -713,8 +630,8 @@ private:
         note(
             QStringLiteral("key %1 held for %2 repeats").arg(describeKey(code, mods)).arg(repeats));
         keyToStrip(code, mods, false, false);
-        for (int i = 0;
-             i < repeats && failure_.isEmpty() && keyboardWindow() == form_.windowHandle(); ++i) {
+        for (int i = 0; i < repeats && !log_.failed() && keyboardWindow() == form_.windowHandle();
+             ++i) {
             advance(between(25, 40));
             invariants_.checkTempo(QStringLiteral("during the key's auto-repeat"));
             note(QStringLiteral("auto-repeat of %1").arg(describeKey(code, mods)));
@@ -1347,19 +1264,14 @@ private:
     ui::TForm1& form_;
     ui::TAbouttrelvane& about_;
     std::mt19937_64 rng_;
-    const quint64 seed_;
-
-    qint64 count_ = 0;
+    RunLog log_;
     const char* kind_ = "other";
-    std::map<QString, qint64> tally_;
-    std::deque<QString> recent_;
-    const bool trace_ = qEnvironmentVariableIntValue("TEMPOLUMEN_MONKEY_TRACE") != 0;
+    const bool tracing_ = qEnvironmentVariableIntValue("TEMPOLUMEN_MONKEY_TRACE") != 0;
+    Trace trace_;
     // TEMPOLUMEN_MONKEY_DIGESTS=n prints the run's digest every n inputs, to find where two runs
     // of one seed part.
     const qint64 digestEvery_ = qEnvironmentVariableIntValue("TEMPOLUMEN_MONKEY_DIGESTS");
     qint64 lastDigestReport_ = 0;
-    QStringList lastTimed_;
-    QString failure_;
     int showings_ = 0;
     int menuOpenings_ = 0;
     bool quitting_ = false;
