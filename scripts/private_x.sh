@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that need an X server of their own.
 # private_x_session: a scratch folder SCRATCH, and an exit trap that ends the program PROGRAM_PID
 # (when one was started) and the X server, and removes the folder.
@@ -29,5 +30,6 @@ start_private_x() {
         echo "Xvfb did not start" >&2
         return 1
     fi
-    export DISPLAY=:$(head -n 1 "$dir/display")
+    DISPLAY=:$(head -n 1 "$dir/display")
+    export DISPLAY
 }

@@ -71,6 +71,9 @@ public:
     void setStartupErrorPresenter(ErrorPresenter presenter) {
         startupPresenter_ = std::move(presenter);
     }
+    // So that whoever replaced them can put them back.
+    const ErrorPresenter& errorPresenter() const { return presenter_; }
+    const ErrorPresenter& startupErrorPresenter() const { return startupPresenter_; }
 
     bool notify(QObject* receiver, QEvent* event) override;
 

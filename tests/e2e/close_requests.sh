@@ -3,6 +3,7 @@
 # each is refused with the error box (the dialog cannot be shown twice), the strip stays, and
 # OK on the dialog then ends the program with code 0. Straight WM_DELETE_WINDOW messages with no
 # window manager, and _NET_CLOSE_WINDOW through openbox (a taskbar's Close, wmctrl -c).
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin close_requests
 

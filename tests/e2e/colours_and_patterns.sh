@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The colour keys F1..F5 and the pattern keys F6 (cool effect) and F7 (backwards), seen on the
 # lamps over the beats that follow each key.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin colours_and_patterns
 e2e_start_x
@@ -35,6 +36,8 @@ pattern_cycle() {
     local what=$1 file=$2
     shift 2
     local cycle=("$@") beats beat t lamps colours pos=-1 k problems="" prev_t="" gap intervals=""
+    local low high
+    read -r low high < <(e2e_time_range 400 700)
     mapfile -t beats < <(e2e_beats "$file" | tail -n +2)
     for beat in "${beats[@]}"; do
         read -r t lamps colours <<<"$beat"
@@ -50,7 +53,7 @@ pattern_cycle() {
         if [[ -n "$prev_t" ]]; then
             gap=$((t - prev_t))
             intervals+=" $gap"
-            (( gap >= 400 && gap <= 700 )) || problems+=" a beat of $gap ms (allowed 400..700);"
+            (( gap >= low && gap <= high )) || problems+=" a beat of $gap ms (allowed $low..$high);"
         fi
         prev_t=$t
     done

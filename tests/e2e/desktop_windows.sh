@@ -3,6 +3,7 @@
 # sizes that a window manager cannot change, the dialog as a modal dialog of the program, the
 # system menu's Move and Close, the focus after a Close, the old strip leaving the screen when
 # stay-on-top is switched right after minimising, and a command line that changes nothing.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin desktop_windows
 

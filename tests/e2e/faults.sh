@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The X server going away under a running program: it must end promptly with a non-zero exit
 # code, neither hanging nor spinning.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin faults
 e2e_start_x

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the end-to-end tests: the real program on a private Xvfb, driven with xdotool and
 # read back with xprobe. Source it from a test script:
 #
@@ -32,12 +33,15 @@ APP_RUNS=0
 
 # Screen facts for a 1024x768 screen.
 readonly SCREEN_W=1024 SCREEN_H=768
+# shellcheck disable=SC2034 # read by the scripts
 readonly STRIP_X=0 STRIP_Y=274 STRIP_W=1024 STRIP_H=168
 readonly CLIENT_X=3 CLIENT_Y=$((274 + 21))          # the strip's client area on the screen
 readonly DIALOG_TITLE='^About Tempolumen$'
 readonly STRIP_TITLE='TemPolUmEn Clic droit'
+# shellcheck disable=SC2034 # read by the scripts
 readonly DIALOG_X=358 DIALOG_Y=223 DIALOG_W=308 DIALOG_H=322
 readonly READOUT_AREA="$((CLIENT_X + 38)),$((CLIENT_Y + 26)),53,27"
+# shellcheck disable=SC2034 # read by the scripts
 readonly RED=FF0000 GREEN=00FF00 YELLOW=FFFF00 AQUA=00FFFF DARK=000000
 
 # Lamp n (1..7): its centre on the screen.
@@ -175,6 +179,14 @@ e2e_cleanup() {
 
 # Multiplies a wait in seconds by E2E_TIME_FACTOR; prints a count of 50 ms polls.
 e2e_polls() { awk -v s="$1" -v f="$E2E_TIME_FACTOR" 'BEGIN { printf "%d\n", s * f * 20 + 1 }'; }
+
+# e2e_time_range LOW HIGH: an allowed range of a measured time in ms, widened by the same
+# E2E_TIME_FACTOR as the waits (LOW divided, HIGH multiplied by it); prints "LOW HIGH".
+# A machine slow enough to need longer waits also samples the screen later.
+e2e_time_range() {
+    awk -v lo="$1" -v hi="$2" -v f="$E2E_TIME_FACTOR" \
+        'BEGIN { if (f < 1) f = 1; printf "%d %d\n", lo / f, hi * f + 0.5 }'
+}
 
 # e2e_start_x [--wm]: a private Xvfb on a free display, optionally with openbox.
 e2e_start_x() {
@@ -377,8 +389,7 @@ e2e_pointer() { xdotool getmouselocation 2>/dev/null | sed -E 's/x:([0-9]+) y:([
 # Waits for the about dialog, takes it away with Return (its OK button has the focus) and waits
 # until it has left the screen.
 e2e_dismiss_dialog() {
-    local dialog
-    dialog=$(e2e_wait_window "$DIALOG_TITLE" 20) || { e2e_fail "the about dialog is on the screen"; return 1; }
+    e2e_wait_window "$DIALOG_TITLE" 20 >/dev/null || { e2e_fail "the about dialog is on the screen"; return 1; }
     xdotool key Return
     if ! e2e_wait_no_window "$DIALOG_TITLE" 10; then
         e2e_fail "Return takes the about dialog away (its OK button has the focus)"
@@ -391,6 +402,7 @@ e2e_dismiss_dialog() {
 # pointer resting on the strip's black between lamps 6 and 7. Sets STRIP_ID; stops the test when
 # the strip does not come.
 STRIP_ID=""
+# shellcheck disable=SC2034 # read by the scripts
 e2e_start_to_strip() {
     e2e_start_program
     e2e_dismiss_dialog || e2e_fatal "start-up reaches the strip"
@@ -475,10 +487,11 @@ e2e_dump_beats() {
 
 # e2e_check_chase WHAT FILE STEP LOW HIGH COLOUR MIN_BEATS: checks a watch of a chase: every beat
 # lights exactly one lamp in COLOUR, the next one in the direction STEP (+1 or -1, wrapping
-# around), LOW..HIGH ms after the one before, at least MIN_BEATS beats, and it wraps around
-# when it has had the beats to.
+# around), LOW..HIGH ms after the one before (see e2e_time_range), at least MIN_BEATS beats, and
+# it wraps around when it has had the beats to.
 e2e_check_chase() {
-    local what=$1 file=$2 step=$3 low=$4 high=$5 colour=$6 min_beats=$7
+    local what=$1 file=$2 step=$3 low high colour=$6 min_beats=$7
+    read -r low high < <(e2e_time_range "$4" "$5")
     local beats beat t lamps colours problems="" prev_lamp="" prev_t="" intervals="" wrapped=no gap
     # The first state began before the watch did.
     mapfile -t beats < <(e2e_beats "$file" | tail -n +2)
@@ -516,6 +529,7 @@ e2e_check_chase() {
 # e2e_expect_new_readout WHAT OLD: waits for the readout to differ from OLD; READOUT is what it
 # then shows.
 READOUT=""
+# shellcheck disable=SC2034 # read by the scripts
 e2e_expect_new_readout() {
     if READOUT=$(e2e_wait_readout_change "$2"); then
         e2e_pass "$1"

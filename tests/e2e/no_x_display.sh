@@ -3,6 +3,7 @@
 # with no server, a server that refuses the connection, and one that dies during start-up. Each
 # ends with exit code 1 within a few seconds and a message that says what is wrong, never with
 # Qt's abort.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin no_x_display
 
@@ -68,6 +69,7 @@ for ms in 0 10 20 30 40 50 60 80 150 300; do
     APP_RUNS=$((APP_RUNS + 1))
     APP_LOG="$E2E_TMP/program-$APP_RUNS.log"
     "$TEMPOLUMEN_BIN" >"$APP_LOG" 2>&1 &
+    # shellcheck disable=SC2034 # e2e_wait_exit waits for it
     APP_PID=$!
     sleep "$(awk -v ms="$ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
     kill -KILL "$XVFB_PID"

@@ -2,6 +2,7 @@
 # The ways out: F12, Alt+F4 and the system menu's Close each show the about dialog first and end
 # with exit code 0 after OK; SIGTERM ends at once with code 0 and no dialog, also while the
 # start-up dialog is up.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin quit_paths
 e2e_start_x

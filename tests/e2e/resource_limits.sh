@@ -3,6 +3,7 @@
 # dialog and quit all work) or ends within a few seconds with code 1 and a message that names
 # the limit; it never hangs and never aborts. A low soft open-file limit is raised to the hard
 # one, and a low soft address-space limit as far as the program needs, so those runs must work.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin resource_limits
 e2e_start_x
@@ -52,7 +53,8 @@ limited() {
     APP_LOG="$E2E_TMP/program-$APP_RUNS.log"
     # Only the standard three open, as from a fresh session, whatever the test runner left open.
     (
-        for fd in $(ls "/proc/$BASHPID/fd"); do
+        for path in "/proc/$BASHPID/fd/"*; do
+            fd=${path##*/}
             ((fd > 2)) && eval "exec $fd>&-" 2>/dev/null
         done
         ulimit "$@" && exec "${run_as[@]}" "$TEMPOLUMEN_BIN"

@@ -2,6 +2,7 @@
 # The options menu: a right press anywhere on the strip opens it at the pointer, Escape closes
 # it, and the press is never taken for a tempo step; the Menu key opens it too; its items work
 # from the keyboard.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin right_press_menu
 e2e_start_x

@@ -3,6 +3,7 @@
 # set up its handlers, it ends with exit code 0 once its loop runs, never by the signal and never
 # stuck. A flood while the X server is stopped (the loop cannot run, the signals pile up), and a
 # second signal during the teardown that the first one started.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin signal_storms
 e2e_start_x

@@ -2,6 +2,7 @@
 # Soak at the fastest tempo: every beat reaches the screen (none lost over the run), resident
 # memory stops growing after warm-up, and the program ends without a leak report.
 # SOAK_SECONDS sets the length of the watched run (default 120; an hour is 3600).
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin soak
 : "${SOAK_SECONDS:=120}"

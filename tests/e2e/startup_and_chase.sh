@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up: the about dialog comes first and alone; after OK the strip lies across the screen and
 # one red lamp chases left to right, a beat every 500 ms.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin startup_and_chase
 e2e_start_x
@@ -42,6 +43,7 @@ xdotool mousemove $(($(lamp_x 6) + 64)) "$(lamp_y 6)"
 # before the next beat could light the first one.
 first_lit=""
 for ((i = 0; i < 6; i++)); do
+    # shellcheck disable=SC2046 # one argument per lamp
     first_lit=$(e2e_pixels $(lamp_centres) | tr ' ' '\n' | grep -nvx "$DARK" | cut -d: -f1 | paste -sd,)
     [[ -n "$first_lit" ]] && break
     sleep 0.05
@@ -56,7 +58,7 @@ e2e_step "the lamps are round: a lit one is lit to near its rim, its box corners
 # For each lamp: the centre, four points 46 px from it (inside the 58 px radius) and the four
 # corners of its box, 8 px in (70 px from the centre, outside the circle); all in one grab.
 round_ok=no
-for attempt in 1 2 3; do
+for _ in 1 2 3; do
     points=()
     for n in 1 2 3 4 5 6 7; do
         cx=$(lamp_x "$n") cy=$(lamp_y "$n")

@@ -2,6 +2,7 @@
 # F8 (stay on top) and F9 (minimise) under a window manager. Switching stay-on-top takes the strip
 # off the screen, shows the about dialog and brings the strip back with the new state, in the
 # same place and with the same tempo; F9 minimises and the program keeps running.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin stay_on_top_and_minimise
 e2e_start_x --wm
@@ -24,7 +25,7 @@ readout_100=$READOUT
 
 # toggle_on_top WANTED: F8 and the round trip through the dialog; WANTED is has_above/lacks_above.
 toggle_on_top() {
-    local wanted=$1 i dialog="" strip_with_dialog=no beats
+    local wanted=$1 i dialog="" strip_with_dialog=no
     e2e_step "F8: the strip leaves, the dialog shows, the strip returns ($wanted)"
     xdotool key F8
     for ((i = 0; i < $(e2e_polls 20); i++)); do

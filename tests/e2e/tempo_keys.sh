@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tempo from the keyboard and the arrow buttons: Down/Up on the arrows, Ctrl+X/Ctrl+Y on the
 # strip, 20 BPM a step; the beat follows and the readout shows it.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin tempo_keys
 e2e_start_x

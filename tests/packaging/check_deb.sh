@@ -7,6 +7,7 @@ set -euo pipefail
 build=$1
 version=$2
 
+# shellcheck source=tests/packaging/make_deb.sh
 source "$(dirname "$0")/make_deb.sh"
 make_deb "$build" "$version"
 
@@ -29,7 +30,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 # One dependency per line, without version constraints or alternatives' spaces.
-names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/^ *//; s/ *$//')
+names=$(tr '|' ',' <<<"$depends" | tr ',' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//')
 for package in qt6-qpa-plugins fonts-dseg fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6; do
     grep -qx "$package" <<<"$names" || fail "Depends does not name $package"
 done

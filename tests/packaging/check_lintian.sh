@@ -7,6 +7,7 @@ set -euo pipefail
 build=$1
 version=$2
 
+# shellcheck source=tests/packaging/make_deb.sh
 source "$(dirname "$0")/make_deb.sh"
 make_deb "$build" "$version"
 

@@ -29,7 +29,7 @@ grep -q "^ *tempolumen - " "$rendered" || fail "NAME does not read 'tempolumen -
 grep -q "Tempolumen $version" "$rendered" || fail "the footer does not name version $version"
 # The table has a row for each of the function keys the program binds.
 for key in F1 F5 F6 F7 F8 F9 F10 F12; do
-    grep -q "^ *$key[ ,]" "$rendered" || fail "the keys table has no row for $key"
+    grep -q "^ *${key}[ ,]" "$rendered" || fail "the keys table has no row for $key"
 done
 grep -q "180 BPM" "$rendered" || fail "no photosensitivity warning naming 180 BPM"
 too_wide=$(LC_ALL=C.UTF-8 grep -E '^.{81,}' "$rendered" || true)

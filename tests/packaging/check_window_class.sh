@@ -6,6 +6,7 @@
 set -euo pipefail
 binary=$1
 packaging=$2
+# shellcheck source=scripts/private_x.sh
 source "$(dirname "$0")/../../scripts/private_x.sh"
 
 shopt -s nullglob

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the package checks: make_deb <build dir> <version> makes the build's Debian package
 # in a scratch folder that goes when the script ends; sets scratch and deb (the package's path).
 make_deb() {
@@ -9,5 +10,6 @@ make_deb() {
         echo "FAIL: cpack failed" >&2
         exit 1
     fi
+    # shellcheck disable=SC2034 # the checks that source this read it
     deb=$scratch/tempolumen_${version}_$(dpkg --print-architecture).deb
 }

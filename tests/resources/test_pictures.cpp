@@ -16,7 +16,9 @@ QImage load(const QString& name) {
     return QImage(QStringLiteral(RESOURCE_DIR "/") + name).convertToFormat(QImage::Format_ARGB32);
 }
 
-bool isTransparent(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) == 0; }
+bool isTransparent(const QImage& image, int x, int y) {
+    return qAlpha(image.pixel(x, y)) == 0;
+}
 
 constexpr QRgb kBlack = 0xFF000000, kRed = 0xFFFF0000, kLime = 0xFF00FF00, kBlue = 0xFF0000FF,
                kOlive = 0xFF808000;
@@ -80,7 +82,8 @@ private slots:
         QVERIFY(!image.isNull());
         for (int y : {0, 1, 2, 3, 27, 28, 29, 30, 31})
             for (int x = 0; x < image.width(); ++x)
-                QVERIFY2(isTransparent(image, x, y), qPrintable(QStringLiteral("(%1,%2)").arg(x).arg(y)));
+                QVERIFY2(isTransparent(image, x, y),
+                         qPrintable(QStringLiteral("(%1,%2)").arg(x).arg(y)));
         // The panel's rounded corners leave its corner pixels clear.
         QVERIFY(isTransparent(image, 0, 4));
         QVERIFY(isTransparent(image, 31, 4));
@@ -139,9 +142,8 @@ private slots:
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 ++uses[image.pixel(x, y)];
-        const auto commonest = std::max_element(uses.begin(), uses.end(), [](auto& a, auto& b) {
-            return a.second < b.second;
-        });
+        const auto commonest = std::max_element(
+            uses.begin(), uses.end(), [](auto& a, auto& b) { return a.second < b.second; });
         QCOMPARE(image.pixel(0, image.height() - 1), commonest->first);
         QVERIFY(uses.size() >= 2); // something is drawn on it
     }

@@ -6,28 +6,34 @@
 
 #include <QEvent>
 #include <QPushButton>
-#include <QTimer>
 
 namespace tempolumen::test {
 
 AboutShowings::AboutShowings(ui::TAbouttrelvane& about) : QObject(&about), about_(about) {
     about.installEventFilter(this);
-    // Polls from the event loop, so it also runs inside the dialog's own modal loop.
-    auto* poll = new QTimer(this);
-    poll->setInterval(1);
-    connect(poll, &QTimer::timeout, this, [this] {
-        if (about_.isModal() && about_.ModalResult() == toolkit::TForm::mrNone) {
-            terminatedWhileUp = toolkit::TApplication::instance()->Terminated();
-            ++dismissed;
-            about_.OKButton->button()->click();
-        }
-    });
-    poll->start();
 }
 
+AboutShowings::~AboutShowings() = default;
+
 bool AboutShowings::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &about_ && event->type() == QEvent::Show) {
+    if (watched != &about_) {
+        return false;
+    }
+    if (event->type() == QEvent::Show) {
         ++count;
+        if (about_.isModal()) {
+            showings_.push_back(std::make_unique<NextModalShowing>(about_, [this] {
+                if (about_.ModalResult() == toolkit::TForm::mrNone) {
+                    terminatedWhileUp = toolkit::TApplication::instance()->Terminated();
+                    ++dismissed;
+                    about_.OKButton->button()->click();
+                }
+            }));
+        }
+    } else if (event->type() == QEvent::Hide && !showings_.empty()) {
+        // A showing that ended before its loop turned (the program had ended already) is not
+        // waited for.
+        showings_.back()->cancel();
     }
     return false;
 }

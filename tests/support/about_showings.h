@@ -1,6 +1,11 @@
 #pragma once
 
+#include "tests/support/next_modal_showing.h"
+
 #include <QObject>
+
+#include <memory>
+#include <vector>
 
 namespace tempolumen::ui {
 class TAbouttrelvane;
@@ -13,6 +18,11 @@ namespace tempolumen::test {
 class AboutShowings : public QObject {
 public:
     explicit AboutShowings(ui::TAbouttrelvane& about);
+    ~AboutShowings() override;
+    AboutShowings(const AboutShowings&) = delete;
+    AboutShowings& operator=(const AboutShowings&) = delete;
+    AboutShowings(AboutShowings&&) = delete;
+    AboutShowings& operator=(AboutShowings&&) = delete;
 
     int count = 0;
     int dismissed = 0;              // showings that waited for OK
@@ -23,6 +33,7 @@ protected:
 
 private:
     ui::TAbouttrelvane& about_;
+    std::vector<std::unique_ptr<NextModalShowing>> showings_;
 };
 
 } // namespace tempolumen::test

@@ -8,7 +8,6 @@
 
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -18,13 +17,19 @@ namespace tempolumen::test {
 ProgramFixture::ProgramFixture(int screenWidth, int screenHeight) {
     toolkit::Screen().setSizeOverride(QSize(screenWidth, screenHeight));
     auto* app = toolkit::TApplication::instance();
+    savedPresenter_ = app->errorPresenter();
+    savedStartupPresenter_ = app->startupErrorPresenter();
     app->setTitle(QStringLiteral("Tempolumen"));
     app->setErrorPresenter(
         [this](const QString& caption, const QString& text) { errors << caption + ": " + text; });
 }
 
 ProgramFixture::~ProgramFixture() {
-    toolkit::TApplication::instance()->DestroyForms();
+    showings_.clear(); // a showing still awaited fails the test here
+    auto* app = toolkit::TApplication::instance();
+    app->DestroyForms();
+    app->setErrorPresenter(savedPresenter_);
+    app->setStartupErrorPresenter(savedStartupPresenter_);
     ui::Form1 = nullptr;
     ui::Abouttrelvane = nullptr;
     toolkit::Screen().setSizeOverride(std::nullopt);
@@ -45,24 +50,16 @@ ui::TAbouttrelvane& ProgramFixture::about() const {
 }
 
 void ProgramFixture::onNextAboutShowing(std::function<void()> whileUp) {
-    // Polls from the event loop, so it also runs inside the dialog's own modal loop.
-    auto* poll = new QTimer;
-    poll->setInterval(1);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, whileUp = std::move(whileUp)] {
-        // Up and active, so that keys sent to the focus reach the dialog (activation comes as
-        // an event of its own, which a slow machine may deliver after this poll).
-        if (ui::Abouttrelvane == nullptr || !ui::Abouttrelvane->isModal() ||
-            !ui::Abouttrelvane->isActiveWindow()) {
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        if (whileUp) {
-            whileUp();
-        }
-        ui::Abouttrelvane->OKButton->button()->click();
-    });
-    poll->start();
+    if (ui::Abouttrelvane == nullptr) {
+        throw std::logic_error("onNextAboutShowing before the about dialog was created");
+    }
+    showings_.push_back(
+        std::make_unique<NextModalShowing>(*ui::Abouttrelvane, [whileUp = std::move(whileUp)] {
+            if (whileUp) {
+                whileUp();
+            }
+            ui::Abouttrelvane->OKButton->button()->click();
+        }));
 }
 
 void ProgramFixture::withAboutDismissed(const std::function<void()>& action) {

@@ -3,10 +3,14 @@
 #include "engine/engine_state.h"
 #include "engine/random_source.h"
 #include "tests/support/manual_timer_source.h"
+#include "tests/support/next_modal_showing.h"
+#include "toolkit/tapplication.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace tempolumen::ui {
 class TForm1;
@@ -16,7 +20,8 @@ class TAbouttrelvane;
 namespace tempolumen::test {
 
 // The program as start-up builds it, in-process: engine state, both windows, a clock the test
-// drives, a screen of a chosen size, and error boxes captured instead of shown.
+// drives, a screen of a chosen size, and error boxes captured instead of shown. The error
+// presenters it replaces are put back when it ends.
 class ProgramFixture {
 public:
     explicit ProgramFixture(int screenWidth = 1024, int screenHeight = 768);
@@ -31,7 +36,8 @@ public:
     void showMainWindow();
     // Runs action while arranging for the about dialog to be dismissed (OK) once it is up.
     void withAboutDismissed(const std::function<void()>& action);
-    // Runs `whileUp` inside the next modal showing of the about dialog, then dismisses it.
+    // Runs `whileUp` inside the next modal showing of the about dialog, then dismisses it. A
+    // showing that never came fails the test when the fixture ends.
     void onNextAboutShowing(std::function<void()> whileUp);
 
     ui::TForm1& form() const;
@@ -42,6 +48,11 @@ public:
     ManualTimerSource timers;
     // "caption: text" of every error box the program would have shown.
     QStringList errors;
+
+private:
+    toolkit::TApplication::ErrorPresenter savedPresenter_;
+    toolkit::TApplication::ErrorPresenter savedStartupPresenter_;
+    std::vector<std::unique_ptr<NextModalShowing>> showings_;
 };
 
 } // namespace tempolumen::test

@@ -57,6 +57,7 @@ private slots:
     void init() {
         auto* app = toolkit::TApplication::instance();
         app->setTitle(QStringLiteral("Probe"));
+        savedPresenter = app->errorPresenter();
         app->setErrorPresenter([this](const QString& caption, const QString& text) {
             errors << caption + ": " + text;
         });
@@ -66,6 +67,7 @@ private slots:
     void cleanup() {
         toolkit::TApplication::instance()->DestroyForms();
         ProbeForm = nullptr;
+        toolkit::TApplication::instance()->setErrorPresenter(savedPresenter);
     }
 
     void referenceIsFilledBeforeOnCreate() {
@@ -121,6 +123,7 @@ private slots:
 private:
     test::ManualTimerSource timers_;
     QStringList errors;
+    toolkit::TApplication::ErrorPresenter savedPresenter;
 };
 
 TEMPOLUMEN_TEST_MAIN(TestCreateForm)

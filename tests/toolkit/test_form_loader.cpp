@@ -44,7 +44,8 @@ const QString Good = QStringLiteral(R"({
   "components": [
     {"name": "Lamp", "kind": "TShape",
      "properties": {"Left": 1, "Top": 2, "Width": 30, "Height": 31, "Shape": "stCircle", "Brush.Color": "clRed"}},
-    )") + ClockEntry + QStringLiteral(R"(
+    )") + ClockEntry +
+                     QStringLiteral(R"(
   ]
 })");
 
@@ -82,37 +83,43 @@ private slots:
         QTest::addColumn<QString>("with");
         QTest::addColumn<QStringList>("named"); // what the message must mention
 
-        QTest::newRow("invalid JSON") << R"("name": "Probe",)" << R"("name": "Probe")"
-                                      << QStringList{"probe.json", "JSON"};
-        QTest::newRow("wrong class") << R"("class": "TProbe")" << R"("class": "TOther")"
-                                     << QStringList{"TOther"};
-        QTest::newRow("unknown kind") << R"("kind": "TShape")" << R"("kind": "TGauge")"
-                                      << QStringList{"TGauge", "Lamp"};
+        QTest::newRow("invalid JSON") << R"("name": "Probe",)"
+                                      << R"("name": "Probe")" << QStringList{"probe.json", "JSON"};
+        QTest::newRow("wrong class") << R"("class": "TProbe")"
+                                     << R"("class": "TOther")" << QStringList{"TOther"};
+        QTest::newRow("unknown kind") << R"("kind": "TShape")"
+                                      << R"("kind": "TGauge")" << QStringList{"TGauge", "Lamp"};
         QTest::newRow("component of another kind than its field")
-            << R"("kind": "TShape")" << R"("kind": "TPanel")" << QStringList{"Lamp", "TPanel"};
+            << R"("kind": "TShape")"
+            << R"("kind": "TPanel")" << QStringList{"Lamp", "TPanel"};
         QTest::newRow("unknown component property")
-            << R"("Shape": "stCircle")" << R"("Outline": "stCircle")" << QStringList{"Lamp.Outline"};
-        QTest::newRow("unknown window property")
-            << R"("ClientWidth": 100)" << R"("Widht": 100)" << QStringList{"Probe.Widht"};
-        QTest::newRow("unknown event") << R"("OnTimer": "tick")" << R"("OnFire": "tick")"
-                                       << QStringList{"Clock.OnFire"};
-        QTest::newRow("unknown handler") << R"("OnTimer": "tick")" << R"("OnTimer": "tock")"
-                                         << QStringList{"Clock.OnTimer", "tock"};
+            << R"("Shape": "stCircle")"
+            << R"("Outline": "stCircle")" << QStringList{"Lamp.Outline"};
+        QTest::newRow("unknown window property") << R"("ClientWidth": 100)"
+                                                 << R"("Widht": 100)" << QStringList{"Probe.Widht"};
+        QTest::newRow("unknown event") << R"("OnTimer": "tick")"
+                                       << R"("OnFire": "tick")" << QStringList{"Clock.OnFire"};
+        QTest::newRow("unknown handler")
+            << R"("OnTimer": "tick")"
+            << R"("OnTimer": "tock")" << QStringList{"Clock.OnTimer", "tock"};
         QTest::newRow("close handler on OnTimer")
-            << R"("OnTimer": "tick")" << R"("OnTimer": "closing")"
-            << QStringList{"Clock.OnTimer", "closing"};
+            << R"("OnTimer": "tick")"
+            << R"("OnTimer": "closing")" << QStringList{"Clock.OnTimer", "closing"};
         QTest::newRow("notify handler on OnClose")
-            << R"("OnClose": "closing")" << R"("OnClose": "tick")" << QStringList{"Probe.OnClose", "tick"};
+            << R"("OnClose": "closing")"
+            << R"("OnClose": "tick")" << QStringList{"Probe.OnClose", "tick"};
         QTest::newRow("key handler on OnClose")
             << R"("OnClose": "closing")"
             << R"("OnClose": "keyed")" << QStringList{"Probe.OnClose", "keyed"};
         QTest::newRow("event among the properties")
             << R"("Interval": 500})"
             << R"("Interval": 500, "OnTimer": "tick"})" << QStringList{"Clock.OnTimer"};
-        QTest::newRow("unknown colour") << R"("Brush.Color": "clRed")" << R"("Brush.Color": "clMauve")"
-                                        << QStringList{"Lamp.Brush.Color", "clMauve"};
-        QTest::newRow("unknown enumerated value") << R"("Shape": "stCircle")" << R"("Shape": "stOval")"
-                                                  << QStringList{"Lamp.Shape", "stOval"};
+        QTest::newRow("unknown colour")
+            << R"("Brush.Color": "clRed")"
+            << R"("Brush.Color": "clMauve")" << QStringList{"Lamp.Brush.Color", "clMauve"};
+        QTest::newRow("unknown enumerated value")
+            << R"("Shape": "stCircle")"
+            << R"("Shape": "stOval")" << QStringList{"Lamp.Shape", "stOval"};
         QTest::newRow("unknown member of a set")
             << R"("Color": "clBlack"})"
             << R"("Color": "clBlack", "BorderIcons": ["biSystemMenu", "biHelp"]})"
@@ -131,21 +138,22 @@ private slots:
             << R"("Color": "clBlack"})"
             << R"("Color": "clBlack", "ActiveControl": "Lamp"})"
             << QStringList{"Probe.ActiveControl", "Lamp", "focus"};
-        QTest::newRow("Interval 70000") << R"("Interval": 500)" << R"("Interval": 70000)"
-                                        << QStringList{"Clock.Interval"};
-        QTest::newRow("fractional position") << R"("Left": 1)" << R"("Left": 1.5)"
-                                             << QStringList{"Lamp.Left"};
-        QTest::newRow("number as text") << R"("Top": 2)" << R"("Top": "2")" << QStringList{"Lamp.Top"};
+        QTest::newRow("Interval 70000") << R"("Interval": 500)"
+                                        << R"("Interval": 70000)" << QStringList{"Clock.Interval"};
+        QTest::newRow("fractional position") << R"("Left": 1)"
+                                             << R"("Left": 1.5)" << QStringList{"Lamp.Left"};
+        QTest::newRow("number as text") << R"("Top": 2)"
+                                        << R"("Top": "2")" << QStringList{"Lamp.Top"};
         QTest::newRow("component with no field")
-            << R"("components": [)" << R"("components": [{"name": "Shape9", "kind": "TShape"},)"
-            << QStringList{"Shape9"};
-        QTest::newRow("field with no component") << ",\n    " + ClockEntry << QString()
-                                                 << QStringList{"Clock"};
-        QTest::newRow("duplicate name") << R"("name": "Clock")" << R"("name": "Lamp")"
-                                        << QStringList{"\"Lamp\"", "twice"};
+            << R"("components": [)"
+            << R"("components": [{"name": "Shape9", "kind": "TShape"},)" << QStringList{"Shape9"};
+        QTest::newRow("field with no component")
+            << ",\n    " + ClockEntry << QString() << QStringList{"Clock"};
+        QTest::newRow("duplicate name") << R"("name": "Clock")"
+                                        << R"("name": "Lamp")" << QStringList{"\"Lamp\"", "twice"};
         QTest::newRow("unknown top-level key")
-            << R"("class": "TProbe",)" << R"("class": "TProbe", "colour": "clRed",)"
-            << QStringList{"colour"};
+            << R"("class": "TProbe",)"
+            << R"("class": "TProbe", "colour": "clRed",)" << QStringList{"colour"};
         QTest::newRow("unknown key in a component")
             << R"("kind": "TTimer")"
             << R"("kind": "TTimer", "parent": "Lamp")" << QStringList{"Clock", "parent"};

@@ -1,11 +1,13 @@
 // The about dialog: its turning icon, its place on the screen, how a showing ends, and that
 // it refuses to be shown modally twice.
 
+#include "tests/support/next_modal_showing.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_main.h"
 #include "toolkit/errors.h"
 #include "toolkit/tbitbtn.h"
 #include "toolkit/timage.h"
+#include "toolkit/tlabel.h"
 #include "toolkit/tmemo.h"
 #include "toolkit/tmenuitem.h"
 #include "toolkit/tpanel.h"
@@ -17,9 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
-#include <functional>
 #include <optional>
 
 using namespace tempolumen;
@@ -39,45 +39,6 @@ std::optional<bool> programIconUp(const ui::TAbouttrelvane& about) {
     return first;
 }
 
-// Runs `action` inside the next modal showing of the about dialog and watches whether that ends
-// the showing. A showing still up a few turns of its loop later is dismissed with OK, and
-// `neededOk` says so.
-class ShowingDriver : public QObject {
-public:
-    ShowingDriver(ui::TAbouttrelvane& about, std::function<void()> action)
-        : QObject(&about), about_(about), action_(std::move(action)) {
-        auto* poll = new QTimer(this);
-        poll->setInterval(1);
-        connect(poll, &QTimer::timeout, this, [this, poll] { tick(poll); });
-        poll->start();
-    }
-    bool ran = false;
-    bool neededOk = false;
-
-private:
-    void tick(QTimer* poll) {
-        if (!ran) {
-            // Up and active: on a slow machine the poll can come before the activation does,
-            // and with it the focus on OK.
-            if (about_.isModal() && about_.isActiveWindow()) {
-                ran = true;
-                action_();
-            }
-            return;
-        }
-        if (!about_.isModal()) {
-            poll->stop();
-        } else if (++turns_ == 3) {
-            neededOk = true;
-            about_.OKButton->button()->click();
-        }
-    }
-
-    ui::TAbouttrelvane& about_;
-    std::function<void()> action_;
-    int turns_ = 0;
-};
-
 } // namespace
 
 class TestAbout : public QObject {
@@ -91,6 +52,7 @@ private slots:
     void focusAndNotes();
     void refusesASecondModalShowing();
     void closingTheStripWhileUpIsRefused();
+    void showsTheProjectVersion();
 };
 
 // The two frames alternate every 600 ms of the clock, from the second frame at creation,
@@ -162,7 +124,8 @@ void TestAbout::showingEnds_data() {
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     QTest::newRow("click on OK") << 0 << none << true;
     QTest::newRow("Enter") << int(Qt::Key_Return) << none << true;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << true;
     QTest::newRow("Space") << int(Qt::Key_Space) << none << true;
     QTest::newRow("Alt+F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::AltModifier) << true;
     QTest::newRow("Escape") << int(Qt::Key_Escape) << none << false;
@@ -182,7 +145,8 @@ void TestAbout::showingEnds() {
     ui::TAbouttrelvane& about = program.about();
 
     QWidget* focusedAtShowing = nullptr;
-    auto* driver = new ShowingDriver(about, [&] {
+    bool neededOk = false;
+    test::NextModalShowing showing(about, [&] {
         focusedAtShowing = QApplication::focusWidget();
         if (key == 0) {
             QTest::mouseClick(about.OKButton->button(), Qt::LeftButton, {},
@@ -190,12 +154,20 @@ void TestAbout::showingEnds() {
         } else {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
         }
+        // Whatever the input posted is handled before asking whether the showing ends.
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::processEvents();
+        }
+        if (about.ModalResult() == toolkit::TForm::mrNone) {
+            neededOk = true;
+            about.OKButton->button()->click();
+        }
     });
     program.form().About1->Click();
 
-    QVERIFY(driver->ran);
+    QVERIFY(showing.came());
     QCOMPARE(focusedAtShowing, about.OKButton->button());
-    QCOMPARE(driver->neededOk, !ends);
+    QCOMPARE(neededOk, !ends);
     QVERIFY(!about.isVisible());
     QVERIFY(!about.isModal());
     QCOMPARE(about.ModalResult(), toolkit::TForm::mrCancel);
@@ -352,6 +324,14 @@ void TestAbout::closingTheStripWhileUpIsRefused() {
     program.timers.advance(1000);
     QCOMPARE(program.state.BeatCount, count + 2);
     QCOMPARE(program.errors.size(), 1);
+}
+
+// The version the dialog shows is the one the build, the package and the metainfo carry.
+void TestAbout::showsTheProjectVersion() {
+    test::ProgramFixture program;
+    program.create();
+    QCOMPARE(program.about().Label1->Caption(),
+             QStringLiteral("Version " TEMPOLUMEN_PROJECT_VERSION));
 }
 
 TEMPOLUMEN_TEST_MAIN(TestAbout)

@@ -19,6 +19,8 @@ const QColor Dark(0, 0, 0);
 
 // Counts the paint events each lamp receives.
 class PaintCounter : public QObject {
+    Q_DISABLE_COPY_MOVE(PaintCounter)
+
 public:
     explicit PaintCounter(const ui::TForm1& form) {
         for (int n = 1; n <= 7; ++n) {

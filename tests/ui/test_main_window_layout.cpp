@@ -92,8 +92,8 @@ private slots:
         QTest::addColumn<int>("panelFontPx");
         QTest::addColumn<int>("clientHeight");
 
-        QTest::newRow("640 as designed") << 640 << 56 << 80 << 8 << QSize(73, 73) << 17 << 24 << 16
-                                         << QSize(33, 17) << 12 << 91;
+        QTest::newRow("640 as designed")
+            << 640 << 56 << 80 << 8 << QSize(73, 73) << 17 << 24 << 16 << QSize(33, 17) << 12 << 91;
         QTest::newRow("800") << 800 << 70 << 100 << 10 << QSize(91, 91) << 21 << 30 << 20
                              << QSize(41, 21) << 15 << 113;
         QTest::newRow("1024, lamp boxes one row taller than wide")

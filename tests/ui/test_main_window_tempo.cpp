@@ -37,8 +37,12 @@ enum class Input {
     MiddleClickLower,
 };
 
-QPoint upperHalf(const toolkit::TSpinButton& spin) { return {spin.width() / 2, 2}; }
-QPoint lowerHalf(const toolkit::TSpinButton& spin) { return {spin.width() / 2, spin.height() - 3}; }
+QPoint upperHalf(const toolkit::TSpinButton& spin) {
+    return {spin.width() / 2, 2};
+}
+QPoint lowerHalf(const toolkit::TSpinButton& spin) {
+    return {spin.width() / 2, spin.height() - 3};
+}
 
 // A move with the left button held, as the window system delivers it during a drag.
 void dragTo(toolkit::TSpinButton& spin, QPoint pos) {
@@ -63,7 +67,8 @@ void give(ui::TForm1& form, Input input) {
         // X11 types the character 0 for Ctrl+Space; that must not swallow the key.
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, QString(QChar(0)));
         QApplication::sendEvent(&spin, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::ControlModifier, QString(QChar(0)));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::ControlModifier,
+                          QString(QChar(0)));
         QApplication::sendEvent(&spin, &release);
         break;
     }
@@ -124,10 +129,8 @@ Tempo tempoOf(const test::ProgramFixture& program) {
 }
 
 char* toString(const Tempo& t) {
-    return QTest::toString(QStringLiteral("%1 BPM, %2 ms, readout \"%3\"")
-                               .arg(t.bpm)
-                               .arg(t.interval)
-                               .arg(t.readout));
+    return QTest::toString(
+        QStringLiteral("%1 BPM, %2 ms, readout \"%3\"").arg(t.bpm).arg(t.interval).arg(t.readout));
 }
 
 } // namespace

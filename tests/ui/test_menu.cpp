@@ -53,7 +53,9 @@ TMenuItem* item(const ui::TForm1& form, const QString& name) {
 }
 
 // Chooses an item in the menu the way a click on it does.
-void choose(const ui::TForm1& form, const QString& name) { item(form, name)->action()->trigger(); }
+void choose(const ui::TForm1& form, const QString& name) {
+    item(form, name)->action()->trigger();
+}
 
 // The names of the items that carry a mark; also checks that each item's menu entry shows the
 // item's own mark.
@@ -89,7 +91,6 @@ QList<QColor> lampColours(const ui::TForm1& form) {
 }
 
 constexpr int Beat = 500; // the beat at the start tempo, 120 a minute
-
 
 // Notes every key press that reaches the watched control.
 class KeyWitness : public QObject {
@@ -144,10 +145,18 @@ void TestMenu::itemsInOrder() {
         const char* text; // what the menu shows: caption, then the shortcut after a tab
     };
     const Expected expected[] = {
-        {"Red1", "&Red\tF1"},          {"Green1", "&Green\tF2"},        {"Yellow1", "&Yellow\tF3"},
-        {"Blue1", "&Blue\tF4"},        {"Ran", "R&andom\tF5"},          {"N2", nullptr},
-        {"Cool", "&CoolEffect\tF6"},   {"Back1", "Back&wards\tF7"},     {"stp", "&Stay On Top\tF8"},
-        {"Minimize1", "&Minimize\tF9"}, {"N1", nullptr},                {"About1", "&About...\tF10"},
+        {"Red1", "&Red\tF1"},
+        {"Green1", "&Green\tF2"},
+        {"Yellow1", "&Yellow\tF3"},
+        {"Blue1", "&Blue\tF4"},
+        {"Ran", "R&andom\tF5"},
+        {"N2", nullptr},
+        {"Cool", "&CoolEffect\tF6"},
+        {"Back1", "Back&wards\tF7"},
+        {"stp", "&Stay On Top\tF8"},
+        {"Minimize1", "&Minimize\tF9"},
+        {"N1", nullptr},
+        {"About1", "&About...\tF10"},
         {"Quit1", "&Quit\tF12"},
     };
     const std::vector<TMenuItem*> items = form.PopupMenu1->items();
@@ -161,7 +170,8 @@ void TestMenu::itemsInOrder() {
         QCOMPARE(entry->action(), actions[qsizetype(i)]); // the menu lists them in this order
         QCOMPARE(entry->action()->isSeparator(), e.text == nullptr);
         // A separator is a bare line: no "-" label drawn on it.
-        QCOMPARE(entry->action()->text(), e.text != nullptr ? QString::fromLatin1(e.text) : QString());
+        QCOMPARE(entry->action()->text(),
+                 e.text != nullptr ? QString::fromLatin1(e.text) : QString());
         QVERIFY(entry->action()->actionGroup() == nullptr); // marks are independent, no radio set
     }
     QCOMPARE(checkedItems(form), QStringList{"Red1"});
@@ -173,13 +183,27 @@ void TestMenu::colourCommands_data() {
     QTest::addColumn<QString>("marked");
     QTest::addColumn<int>("colourIndex");
 
-    QTest::newRow("red") << "Blue1" << "Red1" << "Red1" << 1;
-    QTest::newRow("green") << "Blue1" << "Green1" << "Green1" << 2;
-    QTest::newRow("yellow") << "Blue1" << "Yellow1" << "Yellow1" << 3;
-    QTest::newRow("blue") << "Yellow1" << "Blue1" << "Blue1" << 4;
-    QTest::newRow("random keeps the index") << "Blue1" << "Ran" << "Ran" << 4;
-    QTest::newRow("back from random") << "Ran" << "Green1" << "Green1" << 2;
-    QTest::newRow("red again") << "Red1" << "Red1" << "Red1" << 1;
+    QTest::newRow("red") << "Blue1"
+                         << "Red1"
+                         << "Red1" << 1;
+    QTest::newRow("green") << "Blue1"
+                           << "Green1"
+                           << "Green1" << 2;
+    QTest::newRow("yellow") << "Blue1"
+                            << "Yellow1"
+                            << "Yellow1" << 3;
+    QTest::newRow("blue") << "Yellow1"
+                          << "Blue1"
+                          << "Blue1" << 4;
+    QTest::newRow("random keeps the index") << "Blue1"
+                                            << "Ran"
+                                            << "Ran" << 4;
+    QTest::newRow("back from random") << "Ran"
+                                      << "Green1"
+                                      << "Green1" << 2;
+    QTest::newRow("red again") << "Red1"
+                               << "Red1"
+                               << "Red1" << 1;
 }
 
 // A colour leaves exactly its own mark and takes effect from the next beat: the lamp the last
@@ -286,9 +310,11 @@ void TestMenu::patternContinuesFromTheCount_data() {
     QTest::addColumn<QList<int>>("lit");
 
     QTest::newRow("chase") << QStringList{} << 10 << QList<int>{2} << QList<int>{3};
-    QTest::newRow("cool at 12") << QStringList{"Cool"} << 12 << QList<int>{3, 5} << QList<int>{2, 6};
+    QTest::newRow("cool at 12") << QStringList{"Cool"} << 12 << QList<int>{3, 5}
+                                << QList<int>{2, 6};
     QTest::newRow("cool at 14") << QStringList{"Cool"} << 14 << QList<int>{1, 7} << QList<int>{};
-    QTest::newRow("backwards at 10") << QStringList{"Back1"} << 10 << QList<int>{6} << QList<int>{5};
+    QTest::newRow("backwards at 10")
+        << QStringList{"Back1"} << 10 << QList<int>{6} << QList<int>{5};
     QTest::newRow("cool backwards at 12")
         << QStringList{"Cool", "Back1"} << 12 << QList<int>{2, 6} << QList<int>{3, 5};
     QTest::newRow("backwards, then cool, at 15")
@@ -318,9 +344,13 @@ void TestMenu::patternContinuesFromTheCount() {
     program.timers.advance(Beat);
 
     for (int n = 1; n <= 7; ++n) {
-        const QColor expected = lit.contains(n) ? litColour(1) : darkened.contains(n) ? Black : White;
-        QVERIFY2(form.lamp(n)->BrushColor() == expected,
-                 qPrintable(QStringLiteral("lamp %1 is %2").arg(n).arg(form.lamp(n)->BrushColor().name())));
+        const QColor expected = lit.contains(n)        ? litColour(1)
+                                : darkened.contains(n) ? Black
+                                                       : White;
+        QVERIFY2(
+            form.lamp(n)->BrushColor() == expected,
+            qPrintable(
+                QStringLiteral("lamp %1 is %2").arg(n).arg(form.lamp(n)->BrushColor().name())));
     }
     QCOMPARE(program.state.BeatCount, count + 1);
 }
@@ -331,8 +361,9 @@ void TestMenu::coolSequences_data() {
 
     QTest::newRow("cool opens") << QStringList{"Cool"}
                                 << QList<QList<int>>{{4}, {3, 5}, {2, 6}, {1, 7}, {}, {4}};
-    QTest::newRow("cool backwards closes") << QStringList{"Cool", "Back1"}
-                                           << QList<QList<int>>{{1, 7}, {2, 6}, {3, 5}, {4}, {}, {1, 7}};
+    QTest::newRow("cool backwards closes")
+        << QStringList{"Cool", "Back1"}
+        << QList<QList<int>>{{1, 7}, {2, 6}, {3, 5}, {4}, {}, {1, 7}};
 }
 
 // The lamps lit after each beat from a count of 5, where both cool patterns begin.
@@ -366,19 +397,28 @@ void TestMenu::functionKeys_data() {
 
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const QString red = "Red1";
-    QTest::newRow("F1") << int(Qt::Key_F1) << none << "Blue1" << QStringList{red} << 0 << false << false;
-    QTest::newRow("F2") << int(Qt::Key_F2) << none << "" << QStringList{"Green1"} << 0 << false << false;
-    QTest::newRow("F3") << int(Qt::Key_F3) << none << "" << QStringList{"Yellow1"} << 0 << false << false;
-    QTest::newRow("F4") << int(Qt::Key_F4) << none << "" << QStringList{"Blue1"} << 0 << false << false;
-    QTest::newRow("F5") << int(Qt::Key_F5) << none << "" << QStringList{"Ran"} << 0 << false << false;
-    QTest::newRow("F6") << int(Qt::Key_F6) << none << "" << QStringList{red, "Cool"} << 0 << false << false;
-    QTest::newRow("F7") << int(Qt::Key_F7) << none << "" << QStringList{red, "Back1"} << 0 << false << false;
-    QTest::newRow("F8") << int(Qt::Key_F8) << none << "" << QStringList{red, "stp"} << 1 << false << false;
+    QTest::newRow("F1") << int(Qt::Key_F1) << none << "Blue1" << QStringList{red} << 0 << false
+                        << false;
+    QTest::newRow("F2") << int(Qt::Key_F2) << none << "" << QStringList{"Green1"} << 0 << false
+                        << false;
+    QTest::newRow("F3") << int(Qt::Key_F3) << none << "" << QStringList{"Yellow1"} << 0 << false
+                        << false;
+    QTest::newRow("F4") << int(Qt::Key_F4) << none << "" << QStringList{"Blue1"} << 0 << false
+                        << false;
+    QTest::newRow("F5") << int(Qt::Key_F5) << none << "" << QStringList{"Ran"} << 0 << false
+                        << false;
+    QTest::newRow("F6") << int(Qt::Key_F6) << none << "" << QStringList{red, "Cool"} << 0 << false
+                        << false;
+    QTest::newRow("F7") << int(Qt::Key_F7) << none << "" << QStringList{red, "Back1"} << 0 << false
+                        << false;
+    QTest::newRow("F8") << int(Qt::Key_F8) << none << "" << QStringList{red, "stp"} << 1 << false
+                        << false;
     QTest::newRow("F9") << int(Qt::Key_F9) << none << "" << QStringList{red} << 0 << true << false;
-    QTest::newRow("F10") << int(Qt::Key_F10) << none << "" << QStringList{red} << 1 << false << false;
+    QTest::newRow("F10") << int(Qt::Key_F10) << none << "" << QStringList{red} << 1 << false
+                         << false;
     // Key and Shift/Ctrl/Alt must match together; anything else goes on to the focused control.
-    QTest::newRow("Shift+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "Blue1"
-                              << QStringList{"Blue1"} << 0 << false << true;
+    QTest::newRow("Shift+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                              << "Blue1" << QStringList{"Blue1"} << 0 << false << true;
     QTest::newRow("Ctrl+F2") << int(Qt::Key_F2) << Qt::KeyboardModifiers(Qt::ControlModifier) << ""
                              << QStringList{red} << 0 << false << true;
     QTest::newRow("Alt+F6") << int(Qt::Key_F6) << Qt::KeyboardModifiers(Qt::AltModifier) << ""
@@ -386,7 +426,8 @@ void TestMenu::functionKeys_data() {
     QTest::newRow("Ctrl+Shift+F10")
         << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << ""
         << QStringList{red} << 0 << false << true;
-    QTest::newRow("F11") << int(Qt::Key_F11) << none << "" << QStringList{red} << 0 << false << true;
+    QTest::newRow("F11") << int(Qt::Key_F11) << none << "" << QStringList{red} << 0 << false
+                         << true;
 }
 
 // The function keys run their commands while the menu is closed; a key that runs a command does
@@ -507,7 +548,8 @@ void TestMenu::rightPressOpensTheMenu() {
     if (target == "strip") {
         widget = form.clientArea();
         // Between the first two lamps, below the readout.
-        at = QPoint((form.Shape1->geometry().right() + form.Shape2->Left()) / 2, form.Shape1->geometry().bottom());
+        at = QPoint((form.Shape1->geometry().right() + form.Shape2->Left()) / 2,
+                    form.Shape1->geometry().bottom());
         QCOMPARE(widget->childAt(at), nullptr);
     } else if (target == "caption") {
         widget = form.findChild<toolkit::CaptionBar*>();
@@ -545,8 +587,9 @@ void TestMenu::quickSecondRightPressOpensItAgain() {
     QTest::mouseClick(form.Shape3, Qt::RightButton, {}, at);
     QVERIFY(form.PopupMenu1->isOpen());
     form.PopupMenu1->menu()->hide();
-    QMouseEvent again(QEvent::MouseButtonDblClick, QPointF(at), QPointF(form.Shape3->mapToGlobal(at)),
-                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent again(QEvent::MouseButtonDblClick, QPointF(at),
+                      QPointF(form.Shape3->mapToGlobal(at)), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(form.Shape3, &again);
     QVERIFY(form.PopupMenu1->isOpen());
     QCOMPARE(form.PopupMenu1->menu()->pos(), form.Shape3->mapToGlobal(at));
@@ -577,8 +620,8 @@ void TestMenu::stayOnTopShowsTheStripAnew() {
     program.showMainWindow();
     ui::TForm1& form = program.form();
 
-    QTest::keyClick(form.SpinButton1, Qt::Key_F2);          // green
-    QTest::keyClick(form.SpinButton1, Qt::Key_Up);          // 140 a minute
+    QTest::keyClick(form.SpinButton1, Qt::Key_F2); // green
+    QTest::keyClick(form.SpinButton1, Qt::Key_Up); // 140 a minute
     program.timers.advance(1000);
     const QRect place = form.geometry();
     const QList<QColor> lampsBefore = lampColours(form);

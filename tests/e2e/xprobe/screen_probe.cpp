@@ -31,7 +31,9 @@ std::vector<QString> ScreenProbe::pixels(const std::vector<QPoint>& points) cons
             result.push_back(QStringLiteral("------"));
             continue;
         }
-        result.push_back(QStringLiteral("%1").arg(image.pixel(local) & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
+        result.push_back(QStringLiteral("%1")
+                             .arg(image.pixel(local) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                             .toUpper());
     }
     return result;
 }

@@ -1,26 +1,13 @@
-// The monkey: a long seeded run of random user input thrown at the real windows, in-process, on
-// the driven clock. After every single input it checks what must always hold of the program,
-// and a model of the tempo, the marks, the lamps and the about dialog's showings says what that
-// input should have done.
-//
-// TEMPOLUMEN_MONKEY_SEED picks the seed (decimal or 0x...), TEMPOLUMEN_MONKEY_INPUTS how many
-// inputs to throw. A failure prints the seed, the input's number and the inputs before it, so
-// the run can be replayed: the same seed always gives the same run. To look closer at a replay:
-// TEMPOLUMEN_MONKEY_TRACE=1 logs every input with the state before it and the mouse events and
-// wall-clock timers it led to (run with -maxwarnings 0), TEMPOLUMEN_MONKEY_DIGESTS=n the run's
-// digest every n inputs (where two runs part), TEMPOLUMEN_MONKEY_MIX=1 how many inputs of each
-// kind were thrown.
-//
-// The tests before the long run replay, by hand, what the monkey has found.
+#include "tests/ui/monkey/input_driver.h"
 
-#include "engine/lamp_assignment.h"
-#include "engine/lamp_colour.h"
-#include "engine/lamp_pattern.h"
 #include "engine/tempo_control.h"
 #include "tests/support/program_fixture.h"
-#include "tests/support/test_main.h"
+#include "tests/ui/monkey/describe.h"
+#include "tests/ui/monkey/invariants.h"
+#include "tests/ui/monkey/model.h"
+#include "tests/ui/monkey/run_log.h"
+#include "tests/ui/monkey/trace.h"
 #include "toolkit/caption_bar.h"
-#include "toolkit/colours.h"
 #include "toolkit/tbitbtn.h"
 #include "toolkit/timage.h"
 #include "toolkit/tlabel.h"
@@ -30,137 +17,35 @@
 #include "toolkit/tpopupmenu.h"
 #include "toolkit/tshape.h"
 #include "toolkit/tspinbutton.h"
-#include "toolkit/ttimer.h"
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <random>
 #include <vector>
 
-using namespace tempolumen;
+namespace tempolumen::test::monkey {
+
 using toolkit::TForm;
 using toolkit::TMenuItem;
 using toolkit::TSpinButton;
-using Half = TSpinButton::Half;
 
 namespace {
-
-// About 10 s here, 30 s in the sanitizer build.
-constexpr qint64 DefaultInputs = 100'000;
-constexpr quint64 DefaultSeed = 20260611;
-// The screen the program lays itself out for, and the pointer's bounds.
-constexpr int ScreenWidth = 1024;
-constexpr int ScreenHeight = 768;
-
-quint64 seedFromEnvironment() {
-    const QByteArray text = qgetenv("TEMPOLUMEN_MONKEY_SEED");
-    bool ok = false;
-    const quint64 seed = text.toULongLong(&ok, 0);
-    return ok ? seed : DefaultSeed;
-}
-
-qint64 inputsFromEnvironment() {
-    const QByteArray text = qgetenv("TEMPOLUMEN_MONKEY_INPUTS");
-    bool ok = false;
-    const qint64 inputs = text.toLongLong(&ok, 0);
-    return ok && inputs > 0 ? inputs : DefaultInputs;
-}
-
-// The offscreen platform says so on every popup and every modal showing; nothing to see.
-bool isPlatformChatter(const QString& message) {
-    return message.startsWith(QLatin1String("This plugin does not support"));
-}
-
-QtMessageHandler previousHandler = nullptr;
-QStringList unexpectedMessages;
-
-void messageFilter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (isPlatformChatter(message)) {
-        return;
-    }
-    if (type == QtWarningMsg || type == QtCriticalMsg) {
-        unexpectedMessages << message;
-    }
-    previousHandler(type, context, message);
-}
-
-const Qt::KeyboardModifiers ShiftCtrlAlt =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-
-QString describeKey(int key, Qt::KeyboardModifiers mods) {
-    return QKeySequence(QKeyCombination(mods & ShiftCtrlAlt, static_cast<Qt::Key>(key)))
-        .toString(QKeySequence::PortableText);
-}
-
-QString describeWidget(const QWidget* widget) {
-    if (widget == nullptr) {
-        return QStringLiteral("none");
-    }
-    return QStringLiteral("%1 \"%2\"")
-        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
-}
-
-QString describePoint(QPoint p) {
-    return QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
-}
-
-// The text an X server attaches to a key press: Ctrl turns a letter into its control code.
-QString textFor(int key, Qt::KeyboardModifiers mods) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        if (mods & Qt::ControlModifier) {
-            return QString(QChar(key - Qt::Key_A + 1));
-        }
-        const QChar letter(key - Qt::Key_A + 'a');
-        return QString((mods & Qt::ShiftModifier) ? letter.toUpper() : letter);
-    }
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        return QString(QChar(key));
-    }
-    switch (key) {
-    case Qt::Key_Space:
-        return QStringLiteral(" ");
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return QStringLiteral("\t");
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QStringLiteral("\r");
-    case Qt::Key_Escape:
-        return QStringLiteral("\x1b");
-    default:
-        return {};
-    }
-}
-
-// What the program, as documented, does with a key that reaches the strip with the arrow
-// buttons focused and the menu closed.
-struct KeyEffect {
-    int tempo = 0;             // steps up (+) or down (-)
-    TMenuItem* item = nullptr; // the menu item whose shortcut it is
-    bool close = false;        // Alt+F4
-    bool systemMenu = false;   // Alt+Space
-};
 
 struct Weighted {
     int weight;
@@ -168,52 +53,32 @@ struct Weighted {
     std::function<void()> input;
 };
 
-// Holding the left button on an arrow: the model of the auto-repeat.
-struct Hold {
-    bool active = false;
-    Half half = Half::None;
-    bool over = false;
-    bool first = true;
-    qint64 due = 0;
-    bool lost = false; // the arrow lost the mouse (a menu, the dialog, the window went away)
-};
+} // namespace
 
-enum class Colour { Red, Green, Yellow, Blue, Random };
-
-class Monkey : public QObject {
+class InputDriver::Impl : public QObject {
 public:
-    Monkey(test::ProgramFixture& program, quint64 seed)
-        : program_(program), form_(program.form()), about_(program.about()), rng_(seed),
-          seed_(seed) {
-        if (trace_) {
+    Impl(ProgramFixture& program, quint64 seed)
+        : program_(program), form_(program.form()), about_(program.about()), rng_(seed), log_(seed),
+          trace_(program), model_(program.form(), program.state.Bpm),
+          invariants_(program, model_, [this](const QString& what) { fail(what); }) {
+        if (tracing_) {
             qApp->installEventFilter(this); // sees the dialog's events too
         } else {
             about_.installEventFilter(this);
         }
         pointer_ = QPoint(5, 5);
-        bpm_ = program_.state.Bpm;
-        resyncMarks();
-        lastBeatCount_ = program_.state.BeatCount;
-        lastLamps_ = lamps();
-        lastCool_ = form_.Cool->Checked();
-        lastBack_ = form_.Back1->Checked();
     }
 
-    enum class End { Quit, Stay };
-
-    // Throws `inputs` inputs, then quits the program as the very last one, or leaves it running
-    // with the buttons up and the menu closed. Empty when every check held, otherwise what
-    // failed, with what is needed to replay it.
-    QString run(qint64 inputs, End end = End::Quit) {
+    QString run(qint64 inputs, End end) {
         QElapsedTimer clock;
         clock.start();
-        while (count_ < inputs && failure_.isEmpty()) {
+        while (log_.count() < inputs && !log_.failed()) {
             step([this] { mainInput(); });
         }
-        if (failure_.isEmpty() && end == End::Stay) {
+        if (!log_.failed() && end == End::Stay) {
             step([this] { settle(); });
         }
-        if (failure_.isEmpty() && end == End::Quit) {
+        if (!log_.failed() && end == End::Quit) {
             quitting_ = true;
             const int before = showings_;
             step([this] { quitInput(); });
@@ -225,27 +90,16 @@ public:
         }
         qInfo("monkey: %lld inputs (%d about dialog showings, %d menu openings) in %lld ms, "
               "run digest %016llx",
-              count_, showings_, menuOpenings_, clock.elapsed(),
+              log_.count(), showings_, menuOpenings_, clock.elapsed(),
               static_cast<unsigned long long>(digest_));
         if (qEnvironmentVariableIntValue("TEMPOLUMEN_MONKEY_MIX") != 0) {
-            for (const auto& [kind, count] : tally_) {
+            for (const auto& [kind, count] : log_.tally()) {
                 qInfo("monkey:   %7lld %s", count, qPrintable(kind));
             }
         }
-        if (!failure_.isEmpty()) {
-            QString report = failure_;
-            report +=
-                QStringLiteral("\n  replay with TEMPOLUMEN_MONKEY_SEED=%1; the last inputs were:")
-                    .arg(seed_);
-            for (const QString& line : recent_) {
-                report += QStringLiteral("\n    ") + line;
-            }
-            return report;
-        }
-        return {};
+        return log_.report();
     }
 
-    // A hash of the state after every input: one seed, one digest.
     quint64 digest() const { return digest_; }
 
 protected:
@@ -253,73 +107,13 @@ protected:
         if (watched == &about_ && event->type() == QEvent::Show) {
             ++showings_;
         }
-        if (trace_) {
-            traceEvent(watched, event);
+        if (tracing_) {
+            trace_.event(watched, event, this);
         }
         return false;
     }
 
 private:
-    // ---------------------------------------------------------------- the trace
-
-    void traceEvent(QObject* watched, QEvent* event) const {
-        if ((event->type() == QEvent::ToolTip || event->type() == QEvent::ContextMenu ||
-             (event->type() == QEvent::Timer && watched != this))) {
-            qInfo("      %s %s gets event %d", watched->metaObject()->className(),
-                  qPrintable(watched->objectName()), static_cast<int>(event->type()));
-        }
-        if (watched->isWindowType() && (event->type() == QEvent::MouseButtonPress ||
-                                        event->type() == QEvent::MouseButtonRelease)) {
-            const auto* me = static_cast<const QMouseEvent*>(event);
-            qInfo("      window %s \"%s\" gets mouse event %d at %s, buttons %d, button %d",
-                  watched->metaObject()->className(),
-                  qPrintable(static_cast<QWindow*>(watched)->title()),
-                  static_cast<int>(event->type()),
-                  qPrintable(describePoint(me->position().toPoint())), me->buttons().toInt(),
-                  int(me->button()));
-        }
-        if (watched->isWidgetType() &&
-            (event->type() == QEvent::MouseButtonPress ||
-             event->type() == QEvent::MouseButtonRelease ||
-             event->type() == QEvent::MouseButtonDblClick ||
-             (event->type() == QEvent::MouseMove && watched == form_.SpinButton1))) {
-            const auto* mouseEvent = static_cast<const QMouseEvent*>(event);
-            qInfo("      %s gets mouse event %d at %s, buttons %d",
-                  qPrintable(describeWidget(static_cast<QWidget*>(watched))),
-                  static_cast<int>(event->type()),
-                  qPrintable(describePoint(mouseEvent->position().toPoint())),
-                  mouseEvent->buttons().toInt());
-        }
-    }
-
-    // The input just noted, with the state it found, and the wall-clock timers when they change.
-    void traceInput() {
-        QStringList timed;
-        for (QWidget* widget : QApplication::allWidgets()) {
-            for (const auto& timer :
-                 QAbstractEventDispatcher::instance()->registeredTimers(widget)) {
-                timed << QStringLiteral("%1/%2 %3ms")
-                             .arg(QString::fromLatin1(widget->metaObject()->className()),
-                                  widget->objectName())
-                             .arg(timer.interval);
-            }
-        }
-        timed.sort();
-        if (timed != lastTimed_) {
-            qInfo("      timers now: %s", qPrintable(timed.join(QStringLiteral(", "))));
-            lastTimed_ = timed;
-        }
-        qInfo("%s   [tempo %d, arrow %d, dialog %d/%d, popup %s, grabber %s, buttons %d, active "
-              "%s, focus %s]",
-              qPrintable(recent_.back()), program_.state.Bpm,
-              static_cast<int>(form_.SpinButton1->pressedHalf()), about_.isModal(),
-              about_.ModalResult(), qPrintable(describeWidget(QApplication::activePopupWidget())),
-              qPrintable(describeWidget(QWidget::mouseGrabber())),
-              QGuiApplication::mouseButtons().toInt(),
-              qPrintable(describeWidget(QApplication::activeWindow())),
-              qPrintable(describeWidget(QApplication::focusWidget())));
-    }
-
     // ---------------------------------------------------------------- randomness and records
 
     int below(int n) { return static_cast<int>(rng_() % static_cast<quint64>(n)); }
@@ -346,25 +140,13 @@ private:
 
     // One input: counted, remembered for the replay report.
     void note(const QString& what) {
-        ++count_;
-        ++tally_[QString::fromLatin1(kind_)];
-        recent_.push_back(QStringLiteral("#%1%2 %3")
-                              .arg(count_)
-                              .arg(drivenLevel_ > 0 ? QStringLiteral(" [inside]") : QString())
-                              .arg(what));
-        if (recent_.size() > 20) {
-            recent_.pop_front();
-        }
-        if (trace_) {
-            traceInput();
+        const QString& line = log_.note(what, kind_, drivenLevel_ > 0);
+        if (tracing_) {
+            trace_.input(line);
         }
     }
 
-    void fail(const QString& what) {
-        if (failure_.isEmpty()) {
-            failure_ = QStringLiteral("seed %1, input #%2: %3").arg(seed_).arg(count_).arg(what);
-        }
-    }
+    void fail(const QString& what) { log_.fail(what); }
 
     bool expect(bool condition, const QString& what) {
         if (!condition) {
@@ -382,10 +164,10 @@ private:
         QCoreApplication::processEvents();
         disarm();
         afterInput();
-        if (digestEvery_ > 0 && count_ / digestEvery_ != lastDigestReport_) {
-            lastDigestReport_ = count_ / digestEvery_;
+        if (digestEvery_ > 0 && log_.count() / digestEvery_ != lastDigestReport_) {
+            lastDigestReport_ = log_.count() / digestEvery_;
             qInfo("monkey: digest %016llx after input #%lld",
-                  static_cast<unsigned long long>(digest_), count_);
+                  static_cast<unsigned long long>(digest_), log_.count());
         }
     }
 
@@ -458,7 +240,7 @@ private:
             items.push_back(action);
         }
         const int roll = below(100);
-        if (roll < 45 || items.empty() || failure_.size() > 0) {
+        if (roll < 45 || items.empty() || log_.failed()) {
             note(QStringLiteral("Escape into the system menu"));
             key(menu->windowHandle(), Qt::Key_Escape, {});
         } else if (roll < 60) {
@@ -498,9 +280,9 @@ private:
         QCoreApplication::processEvents();
         expect(before == showings_,
                QStringLiteral("the dialog was shown twice in one modal showing"));
-        checkDialogUp(QStringLiteral("as the about dialog came up"));
+        invariants_.checkDialogUp(QStringLiteral("as the about dialog came up"));
         const int inside = between(0, 6);
-        for (int i = 0; i < inside && failure_.isEmpty() && !dismissed(); ++i) {
+        for (int i = 0; i < inside && !log_.failed() && !dismissed(); ++i) {
             dialogInput();
             QCoreApplication::processEvents();
             afterInput();
@@ -811,15 +593,15 @@ private:
 
     // A key at the strip, with what it should do.
     void keyToStrip(int code, Qt::KeyboardModifiers mods, bool autorep, bool release) {
-        const KeyEffect effect = effectOf(code, mods);
+        const KeyEffect effect = model_.effectOf(code, mods);
         const bool spinFocused = form_.focusWidget() == form_.SpinButton1;
         expect(spinFocused, QStringLiteral("the arrow buttons do not have the keyboard focus"));
         const int showingsBefore = showings_;
         bool dialogExpected = false;
         if (effect.item != nullptr) {
-            dialogExpected = expectItem(effect.item);
+            dialogExpected = model_.choose(effect.item);
         } else if (!effect.systemMenu && !effect.close) {
-            modelTempo(effect.tempo);
+            model_.tempo(effect.tempo);
         }
         key(form_.windowHandle(), code, mods, autorep, release);
         if (effect.item == form_.About1 || effect.item == form_.stp) {
@@ -833,43 +615,6 @@ private:
         }
     }
 
-    KeyEffect effectOf(int code, Qt::KeyboardModifiers mods) const {
-        KeyEffect effect;
-        const Qt::KeyboardModifiers state = mods & ShiftCtrlAlt;
-        if (state == Qt::NoModifier) {
-            TMenuItem* const byKey[] = {form_.Red1,      form_.Green1, form_.Yellow1, form_.Blue1,
-                                        form_.Ran,       form_.Cool,   form_.Back1,   form_.stp,
-                                        form_.Minimize1, form_.About1, nullptr,       form_.Quit1};
-            if (code >= Qt::Key_F1 && code <= Qt::Key_F12 && byKey[code - Qt::Key_F1] != nullptr) {
-                effect.item = byKey[code - Qt::Key_F1];
-                return effect;
-            }
-        }
-        if (state == Qt::AltModifier && code == Qt::Key_F4) {
-            effect.close = true;
-            return effect;
-        }
-        if (state == Qt::AltModifier && code == Qt::Key_Space) {
-            effect.systemMenu = true;
-            return effect;
-        }
-        const QString text = textFor(code, mods);
-        if (text.size() == 1) {
-            if (text[0] == QChar(24)) {
-                effect.tempo -= 1; // Ctrl+X
-            } else if (text[0] == QChar(25)) {
-                effect.tempo += 1; // Ctrl+Y
-            }
-        }
-        if (code == Qt::Key_Up || code == Qt::Key_Space) {
-            effect.tempo += 1;
-        } else if (code == Qt::Key_Down) {
-            effect.tempo -= 1;
-        }
-        return effect;
-    }
-
-    // A key held down: the first press, presses the keyboard repeats, one release.
     void autoRepeatInput() {
         QWindow* window = keyboardWindow();
         if (window == nullptr || form_.PopupMenu1->isOpen() || about_.isVisible()) {
@@ -885,13 +630,13 @@ private:
         note(
             QStringLiteral("key %1 held for %2 repeats").arg(describeKey(code, mods)).arg(repeats));
         keyToStrip(code, mods, false, false);
-        for (int i = 0;
-             i < repeats && failure_.isEmpty() && keyboardWindow() == form_.windowHandle(); ++i) {
+        for (int i = 0; i < repeats && !log_.failed() && keyboardWindow() == form_.windowHandle();
+             ++i) {
             advance(between(25, 40));
-            checkTempo(QStringLiteral("during the key's auto-repeat"));
+            invariants_.checkTempo(QStringLiteral("during the key's auto-repeat"));
             note(QStringLiteral("auto-repeat of %1").arg(describeKey(code, mods)));
             keyToStrip(code, mods, true, false);
-            checkTempo(QStringLiteral("after an auto-repeated key"));
+            invariants_.checkTempo(QStringLiteral("after an auto-repeated key"));
         }
         sendKeyRaw(form_.windowHandle(), QEvent::KeyRelease, code, mods, false);
     }
@@ -908,7 +653,7 @@ private:
             code = Qt::Key_Up;
         }
         note(QStringLiteral("key %1 into the open menu").arg(describeKey(code, mods)));
-        marksKnown_ = false;
+        model_.marksKnown = false;
         key(menu->windowHandle(), code, mods);
     }
 
@@ -964,7 +709,7 @@ private:
         if (form_.PopupMenu1->isOpen()) {
             mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at);
         }
-        const bool dialogExpected = expectItem(item);
+        const bool dialogExpected = model_.choose(item);
         expect(!form_.PopupMenu1->isOpen(),
                QStringLiteral("the menu stayed open after a click on an item"));
         if (item == form_.About1 || item == form_.stp) {
@@ -1013,7 +758,7 @@ private:
             form_.PopupMenu1->menu()->hide();
         }
         const int showingsBefore = showings_;
-        const bool dialogExpected = expectItem(item);
+        const bool dialogExpected = model_.choose(item);
         item->action()->trigger();
         expect(showings_ == showingsBefore + (dialogExpected ? 1 : 0),
                QStringLiteral("%1 showed the about dialog %2 times")
@@ -1022,32 +767,6 @@ private:
     }
 
     // Updates the model for a chosen item; true when it must show the about dialog.
-    bool expectItem(TMenuItem* item) {
-        if (item == form_.Red1) {
-            colour_ = Colour::Red;
-        } else if (item == form_.Green1) {
-            colour_ = Colour::Green;
-        } else if (item == form_.Yellow1) {
-            colour_ = Colour::Yellow;
-        } else if (item == form_.Blue1) {
-            colour_ = Colour::Blue;
-        } else if (item == form_.Ran) {
-            colour_ = Colour::Random;
-        } else if (item == form_.Cool) {
-            cool_ = !cool_;
-        } else if (item == form_.Back1) {
-            back_ = !back_;
-        } else if (item == form_.stp) {
-            onTop_ = !onTop_;
-            return form_.isVisible();
-        } else if (item == form_.About1) {
-            return true;
-        } else if (item == form_.Quit1) {
-            return true;
-        }
-        return false;
-    }
-
     // ---------------------------------------------------------------- the mouse
 
     static QString buttonName(Qt::MouseButton button) {
@@ -1096,7 +815,7 @@ private:
                 global = QPoint(menu->geometry().right() + 8, global.y());
             }
             if (menu->geometry().contains(global)) {
-                marksKnown_ = false; // it may choose the item under it
+                model_.marksKnown = false; // it may choose the item under it
             }
         }
         if (type == QEvent::MouseButtonPress && button == Qt::LeftButton && about_.isVisible()) {
@@ -1118,15 +837,15 @@ private:
         // What a release or a move does to a held arrow: the release steps when it is over the
         // pressed half, a move decides whether the auto-repeat goes on.
         noteLostHold();
-        const bool reachesArrows = hold_.active && !hold_.lost && stripTakesPointer();
+        const bool reachesArrows = model_.hold.active && !model_.hold.lost && stripTakesPointer();
         const QPoint spinLocal = form_.SpinButton1->mapFromGlobal(global);
-        if (type == QEvent::MouseButtonRelease && button == Qt::LeftButton && hold_.active) {
-            if (reachesArrows && expectedOver(hold_.half, spinLocal)) {
-                modelTempo(hold_.half == Half::Up ? 1 : -1);
+        if (type == QEvent::MouseButtonRelease && button == Qt::LeftButton && model_.hold.active) {
+            if (reachesArrows && model_.over(model_.hold.half, spinLocal)) {
+                model_.tempo(model_.hold.half == Half::Up ? 1 : -1);
             }
-            hold_ = Hold{};
+            model_.hold = Hold{};
         } else if (type == QEvent::MouseMove && reachesArrows) {
-            hold_.over = expectedOver(hold_.half, spinLocal);
+            model_.hold.over = model_.over(model_.hold.half, spinLocal);
         }
         if (type == QEvent::MouseButtonPress) {
             if (held_ == Qt::NoButton) {
@@ -1154,8 +873,8 @@ private:
     // A left press the arrows took starts the model's auto-repeat: 400 ms, then every 100 ms.
     void observeHold() {
         const Half pressed = form_.SpinButton1->pressedHalf();
-        if (!hold_.active && (held_ & Qt::LeftButton) && pressed != Half::None) {
-            hold_ = Hold{
+        if (!model_.hold.active && (held_ & Qt::LeftButton) && pressed != Half::None) {
+            model_.hold = Hold{
                 true, pressed, true, true, program_.timers.nowMs() + TSpinButton::FirstRepeatMs,
                 false};
         }
@@ -1256,27 +975,6 @@ private:
         return {};
     }
 
-    // The half that a point in the arrows' own coordinates lies over, as documented: the upper
-    // half is rows 0 .. H/2-1, the lower H/2-1 .. H-1, the shared row counts as the lower one.
-    Half expectedHalfAt(QPoint local) const {
-        const int w = form_.SpinButton1->width();
-        const int h = form_.SpinButton1->height();
-        if (local.x() < 0 || local.x() >= w || local.y() < 0 || local.y() >= h) {
-            return Half::None;
-        }
-        return local.y() >= h / 2 - 1 ? Half::Down : Half::Up;
-    }
-
-    bool expectedOver(Half half, QPoint local) const {
-        const int w = form_.SpinButton1->width();
-        const int h = form_.SpinButton1->height();
-        if (local.x() < 0 || local.x() >= w) {
-            return false;
-        }
-        return half == Half::Up ? local.y() >= 0 && local.y() <= h / 2 - 1
-                                : local.y() >= h / 2 - 1 && local.y() < h;
-    }
-
     bool stripTakesPointer() const {
         return form_.isVisible() && !form_.isMinimized() && form_.isEnabled() &&
                QApplication::activePopupWidget() == nullptr && QWidget::mouseGrabber() == nullptr &&
@@ -1296,12 +994,12 @@ private:
         if (!leftHeld && roll < 75) {
             note(QStringLiteral("left press on the %1 at %2")
                      .arg(spotName(spot), describePoint(local)));
-            const bool lands = stripTakesPointer() && held_ == Qt::NoButton && !hold_.active;
+            const bool lands = stripTakesPointer() && held_ == Qt::NoButton && !model_.hold.active;
             local = form_.SpinButton1->mapFromGlobal(
                 mouse(QEvent::MouseButtonPress, Qt::LeftButton, at));
             QCoreApplication::processEvents(); // a press that closed a popup is replayed
             const Half pressed = form_.SpinButton1->pressedHalf();
-            const Half expected = expectedHalfAt(local);
+            const Half expected = model_.halfAt(local);
             if (lands) {
                 expect(pressed == expected,
                        QStringLiteral("a press at %1 took the %2 half, not the %3")
@@ -1527,260 +1225,37 @@ private:
         }
     }
 
-    // ---------------------------------------------------------------- the model
-
-    void modelTempo(int steps) {
-        for (; steps > 0; --steps) {
-            bpm_ = std::min<int>(engine::MaxBpm, bpm_ + engine::BpmStep);
-        }
-        for (; steps < 0; ++steps) {
-            bpm_ = std::max<int>(engine::MinBpm, bpm_ - engine::BpmStep);
-        }
-    }
-
-    void modelHoldUntil(qint64 target) {
-        noteLostHold();
-        if (!hold_.active) {
-            return;
-        }
-        while (hold_.due <= target) {
-            const qint64 tick = hold_.due;
-            hold_.due = tick + TSpinButton::RepeatMs;
-            hold_.first = false;
-            if (hold_.over && !hold_.lost) {
-                modelTempo(hold_.half == Half::Up ? 1 : -1);
-            }
-        }
-    }
-
-    void resyncMarks() {
-        colour_ = form_.Red1->Checked()      ? Colour::Red
-                  : form_.Green1->Checked()  ? Colour::Green
-                  : form_.Yellow1->Checked() ? Colour::Yellow
-                  : form_.Blue1->Checked()   ? Colour::Blue
-                                             : Colour::Random;
-        cool_ = form_.Cool->Checked();
-        back_ = form_.Back1->Checked();
-        onTop_ = form_.stp->Checked();
-        marksKnown_ = true;
-    }
-
-    std::vector<QColor> lamps() const {
-        std::vector<QColor> colours;
-        for (int n = 1; n <= engine::LampCount; ++n) {
-            colours.push_back(form_.lamp(n)->BrushColor());
-        }
-        return colours;
-    }
-
-    // ---------------------------------------------------------------- the checks
+    // ---------------------------------------------------------------- around each input
 
     void beforeInput() { noteLostHold(); }
 
     // The arrows lose a held press when something else takes the mouse.
     void noteLostHold() {
-        if (hold_.active && !stripTakesPointer()) {
-            hold_.lost = true;
+        if (model_.hold.active && !stripTakesPointer()) {
+            model_.hold.lost = true;
         }
     }
 
-    void checkTempo(const QString& when) {
-        expect(program_.state.Bpm == bpm_, QStringLiteral("the tempo is %1, the model says %2 (%3)")
-                                               .arg(program_.state.Bpm)
-                                               .arg(bpm_)
-                                               .arg(when));
-        bpm_ = program_.state.Bpm; // one report is enough
-    }
-
-    void checkDialogUp(const QString& when) {
-        expect(about_.isVisible(),
-               QStringLiteral("the modal dialog is not on the screen (%1)").arg(when));
-        expect(!form_.isVisible() || !form_.isEnabled(),
-               QStringLiteral("the strip takes input while the dialog is up (%1)").arg(when));
-        expect(!form_.PopupMenu1->isOpen(),
-               QStringLiteral("the menu is open over the modal dialog (%1)").arg(when));
+    void modelHoldUntil(qint64 target) {
+        noteLostHold();
+        model_.holdUntil(target);
     }
 
     void afterInput() {
         noteLostHold();
         observeHold(); // a press replayed after a popup closed
-        const engine::EngineState& state = program_.state;
-        const bool dialogUp = about_.isModal();
-        auto mark = [](TMenuItem* item) { return item->Checked(); };
-
-        // Tempo, timer, readout.
-        expect(state.Bpm % 20 == 0 && state.Bpm >= 20 && state.Bpm <= 3000,
-               QStringLiteral("the tempo is %1").arg(state.Bpm));
-        expect(form_.Timer1->Interval() == engine::BeatInterval(state.Bpm),
-               QStringLiteral("the beat timer runs at %1 ms for %2 a minute")
-                   .arg(form_.Timer1->Interval())
-                   .arg(state.Bpm));
-        expect(form_.Timer1->running(), QStringLiteral("the beat timer stopped"));
-        expect(form_.Panel2->Caption() == QString::number(state.Bpm),
-               QStringLiteral("the readout shows %1 for %2")
-                   .arg(form_.Panel2->Caption())
-                   .arg(state.Bpm));
-        checkTempo(QStringLiteral("after the input"));
-
-        // The marks.
-        const int colourMarks = mark(form_.Red1) + mark(form_.Green1) + mark(form_.Yellow1) +
-                                mark(form_.Blue1) + mark(form_.Ran);
-        expect(colourMarks == 1, QStringLiteral("%1 colour items are checked").arg(colourMarks));
-        expect(state.ColourIndex >= 1 && state.ColourIndex <= 4,
-               QStringLiteral("ColourIndex is %1").arg(state.ColourIndex));
-        if (!form_.Ran->Checked()) {
-            const int shown = form_.Red1->Checked()      ? 1
-                              : form_.Green1->Checked()  ? 2
-                              : form_.Yellow1->Checked() ? 3
-                                                         : 4;
-            expect(state.ColourIndex == shown,
-                   QStringLiteral("ColourIndex is %1 with colour item %2 checked")
-                       .arg(state.ColourIndex)
-                       .arg(shown));
-        }
-        for (TMenuItem* item : form_.PopupMenu1->items()) {
-            if (!item->isSeparator()) {
-                expect(
-                    item->action()->isChecked() == item->Checked(),
-                    QStringLiteral("the menu shows %1's mark otherwise").arg(item->objectName()));
-            }
-        }
-        // Inside a modal showing the command that brought the dialog up has not finished yet.
-        if (marksKnown_ && drivenLevel_ == 0) {
-            const Colour shownColour = form_.Red1->Checked()      ? Colour::Red
-                                       : form_.Green1->Checked()  ? Colour::Green
-                                       : form_.Yellow1->Checked() ? Colour::Yellow
-                                       : form_.Blue1->Checked()   ? Colour::Blue
-                                                                  : Colour::Random;
-            expect(shownColour == colour_,
-                   QStringLiteral("colour item %1 is checked, %2 was chosen")
-                       .arg(static_cast<int>(shownColour))
-                       .arg(static_cast<int>(colour_)));
-            expect(form_.Cool->Checked() == cool_, QStringLiteral("the cool effect mark is wrong"));
-            expect(form_.Back1->Checked() == back_, QStringLiteral("the backwards mark is wrong"));
-            expect(form_.stp->Checked() == onTop_, QStringLiteral("the stay-on-top mark is wrong"));
-        }
-        if (drivenLevel_ == 0) {
-            resyncMarks();
-        }
-
-        checkLamps();
-
-        // Windows.
-        if (!dialogUp) {
-            const bool onTop = form_.FormStyle() == toolkit::TFormStyle::fsStayOnTop;
-            expect(onTop == form_.stp->Checked(),
-                   QStringLiteral("stay on top is %1 with its mark %2")
-                       .arg(onTop)
-                       .arg(form_.stp->Checked()));
-            expect(form_.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop,
-                   QStringLiteral("the window's stay-on-top flag disagrees with its style"));
-            expect(form_.isEnabled(), QStringLiteral("the strip is disabled with no dialog up"));
-            expect(form_.isVisible(),
-                   QStringLiteral("the strip is off the screen with no dialog up"));
-            expect(!about_.isVisible(),
-                   QStringLiteral("the about dialog is on the screen but not modal"));
-            if (form_.isVisible() && !form_.isMinimized() &&
-                QApplication::activePopupWidget() == nullptr) {
-                expect(form_.focusWidget() == form_.SpinButton1,
-                       QStringLiteral(
-                           "the arrow buttons lost the keyboard focus (to %1; active window %2)")
-                           .arg(describeWidget(form_.focusWidget()),
-                                describeWidget(QApplication::activeWindow())));
-            }
-        } else {
-            checkDialogUp(QStringLiteral("after an input inside it"));
-        }
-        expect(about_.ProgramIcon->isVisibleTo(about_.Panel1) !=
-                   about_.Image2->isVisibleTo(about_.Panel1),
-               QStringLiteral("the turning icon shows both frames or neither"));
-
-        // The arrows hold a press only while the left button is down.
-        if (!(held_ & Qt::LeftButton)) {
-            expect(form_.SpinButton1->pressedHalf() == Half::None,
-                   QStringLiteral("an arrow stays pressed with the mouse button up"));
-        }
-
-        expect(program_.errors.isEmpty(),
-               QStringLiteral("an error box: %1").arg(program_.errors.join(QStringLiteral(" | "))));
-        program_.errors.clear();
-        if (!quitting_) {
-            expect(!toolkit::TApplication::instance()->Terminated(),
-                   QStringLiteral("the program ended"));
-        }
-        if (!unexpectedMessages.isEmpty()) {
-            fail(QStringLiteral("a warning: %1")
-                     .arg(unexpectedMessages.join(QStringLiteral(" | "))));
-            unexpectedMessages.clear();
-        }
+        invariants_.afterInput(drivenLevel_ > 0, held_, quitting_);
 
         // The run's digest, to see that one seed always gives one run.
+        const engine::EngineState& state = program_.state;
         for (const quint64 value :
              {quint64(state.Bpm), quint64(state.BeatCount), quint64(state.ColourIndex),
               quint64(program_.timers.nowMs()), quint64(showings_), quint64(held_.toInt())}) {
             digest_ = (digest_ ^ value) * 0x100000001b3ULL;
         }
-        for (const QColor& colour : lastLamps_) {
+        for (const QColor& colour : invariants_.lastLamps()) {
             digest_ = (digest_ ^ colour.rgb()) * 0x100000001b3ULL;
         }
-    }
-
-    // At most two lamps lit (one in a chase), all in one lamp colour. Lamps change only on a
-    // beat, which leaves exactly the step's lamps lit, or when the pattern switches, which
-    // darkens them all.
-    void checkLamps() {
-        const engine::EngineState& state = program_.state;
-        const std::vector<QColor> now = lamps();
-        const QColor dark = toolkit::colourFromValue(engine::Dark);
-        std::vector<int> lit;
-        for (int n = 1; n <= engine::LampCount; ++n) {
-            if (now[static_cast<std::size_t>(n - 1)] != dark) {
-                lit.push_back(n);
-            }
-        }
-        const bool cool = form_.Cool->Checked();
-        const bool back = form_.Back1->Checked();
-        expect(lit.size() <= (cool ? 2U : 1U), QStringLiteral("%1 lamps are lit").arg(lit.size()));
-        if (!lit.empty()) {
-            const QColor colour = now[static_cast<std::size_t>(lit.front() - 1)];
-            bool known = false;
-            for (const engine::ColourValue value : engine::LampColour) {
-                known = known || toolkit::colourFromValue(value) == colour;
-            }
-            expect(known, QStringLiteral("a lamp is lit in %1").arg(colour.name()));
-            for (const int n : lit) {
-                expect(now[static_cast<std::size_t>(n - 1)] == colour,
-                       QStringLiteral("the lit lamps differ in colour"));
-            }
-        }
-        const bool beat = state.BeatCount != lastBeatCount_;
-        const bool switched = cool != lastCool_ || back != lastBack_;
-        if (beat && !switched) {
-            const engine::BeatOptions options{form_.Ran->Checked(), cool, back};
-            const auto rows = engine::patternRows(engine::patternFor(options));
-            const auto length = static_cast<std::int32_t>(rows.size());
-            const engine::PatternRow& row =
-                rows[static_cast<std::size_t>(((state.BeatCount - 1) % length + length) % length)];
-            std::vector<int> expected(row.lighted().begin(), row.lighted().end());
-            std::sort(expected.begin(), expected.end());
-            expect(
-                lit == expected,
-                QStringLiteral("after beat %1 the wrong lamps are lit").arg(state.BeatCount - 1));
-            if (!lit.empty()) {
-                expect(now[static_cast<std::size_t>(lit.front() - 1)] ==
-                           toolkit::colourFromValue(*engine::lampColourFor(state.ColourIndex)),
-                       QStringLiteral("the lamps are lit in another colour than ColourIndex %1")
-                           .arg(state.ColourIndex));
-            }
-        } else if (switched && !beat) {
-            expect(lit.empty(), QStringLiteral("switching the pattern left lamps lit"));
-        } else if (!beat && !switched) {
-            expect(now == lastLamps_, QStringLiteral("the lamps changed without a beat"));
-        }
-        lastBeatCount_ = state.BeatCount;
-        lastCool_ = cool;
-        lastBack_ = back;
-        lastLamps_ = now;
     }
 
     // ---------------------------------------------------------------- state
@@ -1789,19 +1264,14 @@ private:
     ui::TForm1& form_;
     ui::TAbouttrelvane& about_;
     std::mt19937_64 rng_;
-    const quint64 seed_;
-
-    qint64 count_ = 0;
+    RunLog log_;
     const char* kind_ = "other";
-    std::map<QString, qint64> tally_;
-    std::deque<QString> recent_;
-    const bool trace_ = qEnvironmentVariableIntValue("TEMPOLUMEN_MONKEY_TRACE") != 0;
+    const bool tracing_ = qEnvironmentVariableIntValue("TEMPOLUMEN_MONKEY_TRACE") != 0;
+    Trace trace_;
     // TEMPOLUMEN_MONKEY_DIGESTS=n prints the run's digest every n inputs, to find where two runs
     // of one seed part.
     const qint64 digestEvery_ = qEnvironmentVariableIntValue("TEMPOLUMEN_MONKEY_DIGESTS");
     qint64 lastDigestReport_ = 0;
-    QStringList lastTimed_;
-    QString failure_;
     int showings_ = 0;
     int menuOpenings_ = 0;
     bool quitting_ = false;
@@ -1813,302 +1283,21 @@ private:
     Qt::MouseButtons held_;
     QPointer<QWindow> pressWindow_;
 
-    int bpm_ = 120;
-    Hold hold_;
-    Colour colour_ = Colour::Red;
-    bool cool_ = false;
-    bool back_ = false;
-    bool onTop_ = false;
-    bool marksKnown_ = true;
-    std::int32_t lastBeatCount_ = 1;
-    std::vector<QColor> lastLamps_;
-    bool lastCool_ = false;
-    bool lastBack_ = false;
+    Model model_;
+    Invariants invariants_;
 };
 
-// Pointer and keys through the window system, as the monkey sends them, for the replays of what
-// it found.
-class Hand {
-public:
-    explicit Hand(test::ProgramFixture& program) : program_(program) {}
+InputDriver::InputDriver(ProgramFixture& program, quint64 seed)
+    : impl_(std::make_unique<Impl>(program, seed)) {}
 
-    static QPoint on(const QWidget* widget, QPoint local) { return widget->mapToGlobal(local); }
+InputDriver::~InputDriver() = default;
 
-    void press(QPoint global, Qt::MouseButton button) {
-        send(global, QEvent::MouseButtonPress, button);
-    }
-    void release(QPoint global, Qt::MouseButton button) {
-        send(global, QEvent::MouseButtonRelease, button);
-    }
-    void move(QPoint global) { send(global, QEvent::MouseMove, Qt::NoButton); }
-
-    // A key press and release at a window, or at the open popup, which takes every key.
-    void key(QWidget* window, int code, Qt::KeyboardModifiers mods = {}) {
-        QWidget* popup = QApplication::activePopupWidget();
-        QPointer<QWindow> target =
-            popup != nullptr ? popup->windowHandle() : window->windowHandle();
-        qt_handleKeyEvent(target, QEvent::KeyPress, code, mods, textFor(code, mods));
-        if (target != nullptr) {
-            qt_handleKeyEvent(target, QEvent::KeyRelease, code, mods, textFor(code, mods));
-        }
-        QCoreApplication::processEvents();
-    }
-
-private:
-    void send(QPoint global, QEvent::Type type, Qt::MouseButton button) {
-        QWindow* window = nullptr;
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            window = popup->windowHandle();
-        } else if (held_ != Qt::NoButton && pressWindow_ != nullptr && pressWindow_->isVisible()) {
-            window = pressWindow_;
-        } else if (program_.about().isVisible() &&
-                   program_.about().frameGeometry().contains(global)) {
-            window = program_.about().windowHandle(); // it stays on top of the strip
-        } else {
-            window = program_.form().windowHandle();
-        }
-        if (type == QEvent::MouseButtonPress) {
-            if (held_ == Qt::NoButton) {
-                pressWindow_ = window;
-            }
-            held_ |= button;
-        } else if (type == QEvent::MouseButtonRelease) {
-            held_ &= ~button;
-        }
-        qt_handleMouseEvent(window, window->mapFromGlobal(QPointF(global)), QPointF(global), held_,
-                            button, type, Qt::NoModifier,
-                            static_cast<int>(program_.timers.nowMs()));
-        QCoreApplication::processEvents();
-    }
-
-    test::ProgramFixture& program_;
-    Qt::MouseButtons held_;
-    QPointer<QWindow> pressWindow_;
-};
-
-// Counts the presses a widget gets.
-class PressCounter : public QObject {
-public:
-    explicit PressCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int presses = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress ||
-            event->type() == QEvent::MouseButtonDblClick) {
-            ++presses;
-        }
-        return false;
-    }
-};
-
-QPoint upperArrow(const ui::TForm1& form) {
-    return Hand::on(form.SpinButton1, QPoint(form.SpinButton1->width() / 2, 4));
+QString InputDriver::run(qint64 inputs, End end) {
+    return impl_->run(inputs, end);
 }
 
-} // namespace
+quint64 InputDriver::digest() const {
+    return impl_->digest();
+}
 
-class TestMonkey : public QObject {
-    Q_OBJECT
-private slots:
-    void initTestCase() { previousHandler = qInstallMessageHandler(messageFilter); }
-    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
-
-    // What the monkey found, each replayed by hand.
-
-    // F10 with an arrow held: the strip is disabled behind the dialog, which ends the press, so
-    // neither the time the dialog is up nor the late release steps the tempo.
-    void heldArrowEndsWhenTheDialogComesUp() {
-        test::ProgramFixture program;
-        program.create();
-        program.showMainWindow();
-        ui::TForm1& form = program.form();
-        Hand hand(program);
-        hand.press(upperArrow(form), Qt::LeftButton);
-        QCOMPARE(form.SpinButton1->pressedHalf(), Half::Up);
-
-        int tempoBehindTheDialog = 0;
-        program.onNextAboutShowing([&] {
-            program.timers.advance(1000);
-            tempoBehindTheDialog = program.state.Bpm;
-        });
-        hand.key(&form, Qt::Key_F10);
-        QCOMPARE(tempoBehindTheDialog, 120);
-        QCOMPARE(form.SpinButton1->pressedHalf(), Half::None);
-
-        hand.release(upperArrow(form), Qt::LeftButton);
-        program.timers.advance(1000);
-        QCOMPARE(program.state.Bpm, 120);
-        QVERIFY(program.errors.isEmpty());
-    }
-
-    // A right press with an arrow held opens the menu, which takes the mouse: the repeat ends,
-    // and the release after the menu has gone does not step either.
-    void heldArrowEndsWhenTheMenuOpens() {
-        test::ProgramFixture program;
-        program.create();
-        program.showMainWindow();
-        ui::TForm1& form = program.form();
-        Hand hand(program);
-        hand.press(upperArrow(form), Qt::LeftButton);
-        program.timers.advance(450);
-        QCOMPARE(program.state.Bpm, 140);
-
-        hand.press(Hand::on(form.Shape4, QPoint(30, 30)), Qt::RightButton);
-        QVERIFY(form.PopupMenu1->isOpen());
-        program.timers.advance(1000);
-        QCOMPARE(program.state.Bpm, 140);
-        hand.key(&form, Qt::Key_Escape);
-        QVERIFY(!form.PopupMenu1->isOpen());
-
-        hand.release(Hand::on(form.Shape4, QPoint(30, 30)), Qt::RightButton);
-        hand.release(upperArrow(form), Qt::LeftButton);
-        program.timers.advance(1000);
-        QCOMPARE(program.state.Bpm, 140);
-        QCOMPARE(form.SpinButton1->pressedHalf(), Half::None);
-    }
-
-    // A left click on an arrow while the right button is still down from a press that closed
-    // the menu: the window system sends that release elsewhere, so the press must not take, or
-    // the repeat would run on to 3000.
-    void leftClickWithTheRightButtonDownDoesNotRunAway() {
-        test::ProgramFixture program;
-        program.create();
-        program.showMainWindow();
-        ui::TForm1& form = program.form();
-        Hand hand(program);
-        const QPoint lamp = Hand::on(form.Shape5, QPoint(30, 30));
-        hand.press(lamp, Qt::RightButton);
-        hand.release(lamp, Qt::RightButton);
-        QVERIFY(form.PopupMenu1->isOpen());
-        hand.press(QPoint(5, 5), Qt::RightButton); // off every window: the menu closes
-        QVERIFY(!form.PopupMenu1->isOpen());
-
-        hand.press(upperArrow(form), Qt::LeftButton);
-        hand.release(upperArrow(form), Qt::LeftButton);
-        hand.release(QPoint(5, 5), Qt::RightButton);
-        program.timers.advance(1000);
-        QCOMPARE(form.SpinButton1->pressedHalf(), Half::None);
-        QCOMPARE(program.state.Bpm, 120);
-    }
-
-    // Move from the dialog's system menu, then Return on OK: the dialog leaves the screen in the
-    // middle of its move and must give the mouse back, or the next right press on the strip goes
-    // to the hidden dialog instead of opening the menu.
-    void dismissingTheDialogMidMoveFreesTheMouse() {
-        test::ProgramFixture program;
-        program.create();
-        program.showMainWindow();
-        ui::TForm1& form = program.form();
-        Hand hand(program);
-        bool moving = false;
-        program.onNextAboutShowing([&] {
-            ui::TAbouttrelvane& about = program.about();
-            QTimer::singleShot(0, [&] { hand.key(&about, Qt::Key_M); }); // Move, in the system menu
-            hand.key(&about, Qt::Key_Space, Qt::AltModifier);
-            moving = QWidget::mouseGrabber() != nullptr;
-            hand.key(&about, Qt::Key_Return); // OK has the focus
-        });
-        form.About1->action()->trigger();
-        QVERIFY(moving);
-        QCOMPARE(QWidget::mouseGrabber(), nullptr);
-
-        hand.press(Hand::on(form.Shape2, QPoint(30, 30)), Qt::RightButton);
-        QVERIFY(form.PopupMenu1->isOpen());
-        hand.key(&form, Qt::Key_Escape);
-    }
-
-    // F8 with an arrow held: the strip is hidden while the dialog is up, and a right press on the
-    // dialog still goes to the strip, where the press began. The hidden strip must not open its
-    // menu over the modal dialog (its About would fail with "Cannot make a visible window
-    // modal").
-    void hiddenStripOpensNoMenuOverTheDialog() {
-        test::ProgramFixture program;
-        program.create();
-        program.showMainWindow();
-        ui::TForm1& form = program.form();
-        Hand hand(program);
-        hand.press(upperArrow(form), Qt::LeftButton);
-        bool menuOverTheDialog = true;
-        program.onNextAboutShowing([&] {
-            const QPoint onDialog = Hand::on(program.about().Panel1, QPoint(20, 40));
-            hand.press(onDialog, Qt::RightButton);
-            menuOverTheDialog = form.PopupMenu1->isOpen();
-            hand.release(onDialog, Qt::RightButton);
-        });
-        hand.key(&form, Qt::Key_F8);
-        QVERIFY(!menuOverTheDialog);
-        hand.release(upperArrow(form), Qt::LeftButton);
-        QVERIFY(form.stp->Checked());
-        QVERIFY(program.errors.isEmpty());
-    }
-
-    // A right press on the dialog's notice, the dialog dismissed with the button still down, then
-    // a left press on the strip: the window system sends that press to the notice, where the
-    // first one went. A window off the screen takes no presses; the hidden notice would start a
-    // selection drag whose auto-scroll nobody ends.
-    void pressForAHiddenWindowIsDropped() {
-        test::ProgramFixture program;
-        program.create();
-        program.showMainWindow();
-        ui::TForm1& form = program.form();
-        Hand hand(program);
-        PressCounter notice(program.about().Memo1->editor()->viewport());
-        program.onNextAboutShowing([&] {
-            hand.press(Hand::on(program.about().Memo1, QPoint(60, 60)), Qt::RightButton);
-            hand.key(&program.about(), Qt::Key_Escape); // its context menu
-        });
-        form.About1->action()->trigger();
-        QCOMPARE(notice.presses, 1);
-
-        const QPoint lamp = Hand::on(form.Shape6, QPoint(30, 30));
-        hand.press(lamp, Qt::LeftButton);
-        hand.move(QPoint(1000, 300));
-        hand.release(QPoint(1000, 300), Qt::RightButton);
-        hand.release(QPoint(1000, 300), Qt::LeftButton);
-        QCOMPARE(notice.presses, 1);
-        QVERIFY(QAbstractEventDispatcher::instance()
-                    ->registeredTimers(program.about().Memo1->editor())
-                    .isEmpty());
-    }
-
-    // One seed, one run: the monkey's report is only worth something if it replays.
-    void sameSeedSameRun() {
-        const quint64 seed = seedFromEnvironment() ^ 0x5eed;
-        const qint64 inputs = 3000;
-        quint64 digests[2] = {};
-        for (quint64& digest : digests) {
-            test::ProgramFixture program(ScreenWidth, ScreenHeight);
-            program.create();
-            program.showMainWindow();
-            QCoreApplication::processEvents();
-            Monkey monkey(program, seed);
-            const QString failure = monkey.run(inputs, Monkey::End::Stay);
-            if (!failure.isEmpty()) {
-                QFAIL(qPrintable(failure));
-            }
-            digest = monkey.digest();
-        }
-        QCOMPARE(digests[1], digests[0]);
-    }
-
-    // The long run, last: it ends by quitting the program, after which no event loop runs.
-    void randomInputKeepsTheProgramWhole() {
-        const quint64 seed = seedFromEnvironment();
-        const qint64 inputs = inputsFromEnvironment();
-        qInfo("monkey: seed %llu, %lld inputs", static_cast<unsigned long long>(seed), inputs);
-        test::ProgramFixture program(ScreenWidth, ScreenHeight);
-        program.create();
-        program.showMainWindow();
-        QCoreApplication::processEvents();
-        unexpectedMessages.clear();
-        Monkey monkey(program, seed);
-        const QString failure = monkey.run(inputs);
-        if (!failure.isEmpty()) {
-            QFAIL(qPrintable(failure));
-        }
-    }
-};
-
-TEMPOLUMEN_TEST_MAIN(TestMonkey)
-#include "test_monkey.moc"
+} // namespace tempolumen::test::monkey

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+namespace tempolumen::test {
+class ProgramFixture;
+}
+
+namespace tempolumen::test::monkey {
+
+// The screen the program lays itself out for, and the pointer's bounds.
+inline constexpr int ScreenWidth = 1024;
+inline constexpr int ScreenHeight = 768;
+
+// Throws seeded random input at the real windows through the window system: keys, the pointer,
+// the clock, and answers to every nested event loop (the modal dialog, the system menu). After
+// every input the invariants are checked. One seed always gives one run.
+class InputDriver {
+public:
+    InputDriver(ProgramFixture& program, quint64 seed);
+    ~InputDriver();
+    InputDriver(const InputDriver&) = delete;
+    InputDriver& operator=(const InputDriver&) = delete;
+    InputDriver(InputDriver&&) = delete;
+    InputDriver& operator=(InputDriver&&) = delete;
+
+    enum class End { Quit, Stay };
+
+    // Throws `inputs` inputs, then quits the program as the very last one, or leaves it running
+    // with the buttons up and the menu closed. Empty when every check held, otherwise what
+    // failed, with what is needed to replay it.
+    QString run(qint64 inputs, End end = End::Quit);
+    // A hash of the state after every input: one seed, one digest.
+    quint64 digest() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tempolumen::test::monkey

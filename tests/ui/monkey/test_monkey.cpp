@@ -1,0 +1,289 @@
+// The monkey: a long seeded run of random user input thrown at the real windows, in-process, on
+// the driven clock. After every single input it checks what must always hold of the program,
+// and a model of the tempo, the marks, the lamps and the about dialog's showings says what that
+// input should have done.
+//
+// TEMPOLUMEN_MONKEY_SEED picks the seed (decimal or 0x...), TEMPOLUMEN_MONKEY_INPUTS how many
+// inputs to throw. A failure prints the seed, the input's number and the inputs before it, so
+// the run can be replayed: the same seed always gives the same run. To look closer at a replay:
+// TEMPOLUMEN_MONKEY_TRACE=1 logs every input with the state before it and the mouse events and
+// wall-clock timers it led to (run with -maxwarnings 0), TEMPOLUMEN_MONKEY_DIGESTS=n the run's
+// digest every n inputs (where two runs part), TEMPOLUMEN_MONKEY_MIX=1 how many inputs of each
+// kind were thrown.
+//
+// The tests before the long run replay, by hand, what the monkey has found.
+
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_main.h"
+#include "tests/ui/monkey/hand.h"
+#include "tests/ui/monkey/input_driver.h"
+#include "tests/ui/monkey/warnings.h"
+#include "toolkit/tmemo.h"
+#include "toolkit/tmenuitem.h"
+#include "toolkit/tpanel.h"
+#include "toolkit/tpopupmenu.h"
+#include "toolkit/tshape.h"
+#include "toolkit/tspinbutton.h"
+#include "ui/about_dialog/tabouttrelvane.h"
+#include "ui/main_window/tform1.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+using namespace tempolumen;
+using test::monkey::Hand;
+using test::monkey::InputDriver;
+using test::monkey::ScreenHeight;
+using test::monkey::ScreenWidth;
+using Half = toolkit::TSpinButton::Half;
+
+namespace {
+
+// About 10 s here, 30 s in the sanitizer build.
+constexpr qint64 DefaultInputs = 100'000;
+constexpr quint64 DefaultSeed = 20260611;
+
+quint64 seedFromEnvironment() {
+    const QByteArray text = qgetenv("TEMPOLUMEN_MONKEY_SEED");
+    bool ok = false;
+    const quint64 seed = text.toULongLong(&ok, 0);
+    return ok ? seed : DefaultSeed;
+}
+
+qint64 inputsFromEnvironment() {
+    const QByteArray text = qgetenv("TEMPOLUMEN_MONKEY_INPUTS");
+    bool ok = false;
+    const qint64 inputs = text.toLongLong(&ok, 0);
+    return ok && inputs > 0 ? inputs : DefaultInputs;
+}
+
+// Counts the presses a widget gets.
+class PressCounter : public QObject {
+public:
+    explicit PressCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) {
+            ++presses;
+        }
+        return false;
+    }
+};
+
+QPoint upperArrow(const ui::TForm1& form) {
+    return Hand::on(form.SpinButton1, QPoint(form.SpinButton1->width() / 2, 4));
+}
+
+} // namespace
+
+class TestMonkey : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::monkey::watchWarnings(); }
+    void cleanupTestCase() { test::monkey::stopWatchingWarnings(); }
+
+    // What the monkey found, each replayed by hand.
+
+    // F10 with an arrow held: the strip is disabled behind the dialog, which ends the press, so
+    // neither the time the dialog is up nor the late release steps the tempo.
+    void heldArrowEndsWhenTheDialogComesUp() {
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        ui::TForm1& form = program.form();
+        Hand hand(program);
+        hand.press(upperArrow(form), Qt::LeftButton);
+        QCOMPARE(form.SpinButton1->pressedHalf(), Half::Up);
+
+        int tempoBehindTheDialog = 0;
+        program.onNextAboutShowing([&] {
+            program.timers.advance(1000);
+            tempoBehindTheDialog = program.state.Bpm;
+        });
+        hand.key(&form, Qt::Key_F10);
+        QCOMPARE(tempoBehindTheDialog, 120);
+        QCOMPARE(form.SpinButton1->pressedHalf(), Half::None);
+
+        hand.release(upperArrow(form), Qt::LeftButton);
+        program.timers.advance(1000);
+        QCOMPARE(program.state.Bpm, 120);
+        QVERIFY(program.errors.isEmpty());
+    }
+
+    // A right press with an arrow held opens the menu, which takes the mouse: the repeat ends,
+    // and the release after the menu has gone does not step either.
+    void heldArrowEndsWhenTheMenuOpens() {
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        ui::TForm1& form = program.form();
+        Hand hand(program);
+        hand.press(upperArrow(form), Qt::LeftButton);
+        program.timers.advance(450);
+        QCOMPARE(program.state.Bpm, 140);
+
+        hand.press(Hand::on(form.Shape4, QPoint(30, 30)), Qt::RightButton);
+        QVERIFY(form.PopupMenu1->isOpen());
+        program.timers.advance(1000);
+        QCOMPARE(program.state.Bpm, 140);
+        hand.key(&form, Qt::Key_Escape);
+        QVERIFY(!form.PopupMenu1->isOpen());
+
+        hand.release(Hand::on(form.Shape4, QPoint(30, 30)), Qt::RightButton);
+        hand.release(upperArrow(form), Qt::LeftButton);
+        program.timers.advance(1000);
+        QCOMPARE(program.state.Bpm, 140);
+        QCOMPARE(form.SpinButton1->pressedHalf(), Half::None);
+    }
+
+    // A left click on an arrow while the right button is still down from a press that closed
+    // the menu: the window system sends that release elsewhere, so the press must not take, or
+    // the repeat would run on to 3000.
+    void leftClickWithTheRightButtonDownDoesNotRunAway() {
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        ui::TForm1& form = program.form();
+        Hand hand(program);
+        const QPoint lamp = Hand::on(form.Shape5, QPoint(30, 30));
+        hand.press(lamp, Qt::RightButton);
+        hand.release(lamp, Qt::RightButton);
+        QVERIFY(form.PopupMenu1->isOpen());
+        hand.press(QPoint(5, 5), Qt::RightButton); // off every window: the menu closes
+        QVERIFY(!form.PopupMenu1->isOpen());
+
+        hand.press(upperArrow(form), Qt::LeftButton);
+        hand.release(upperArrow(form), Qt::LeftButton);
+        hand.release(QPoint(5, 5), Qt::RightButton);
+        program.timers.advance(1000);
+        QCOMPARE(form.SpinButton1->pressedHalf(), Half::None);
+        QCOMPARE(program.state.Bpm, 120);
+    }
+
+    // Move from the dialog's system menu, then Return on OK: the dialog leaves the screen in the
+    // middle of its move and must give the mouse back, or the next right press on the strip goes
+    // to the hidden dialog instead of opening the menu.
+    void dismissingTheDialogMidMoveFreesTheMouse() {
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        ui::TForm1& form = program.form();
+        Hand hand(program);
+        bool moving = false;
+        program.onNextAboutShowing([&] {
+            ui::TAbouttrelvane& about = program.about();
+            QTimer::singleShot(0, [&] { hand.key(&about, Qt::Key_M); }); // Move, in the system menu
+            hand.key(&about, Qt::Key_Space, Qt::AltModifier);
+            moving = QWidget::mouseGrabber() != nullptr;
+            hand.key(&about, Qt::Key_Return); // OK has the focus
+        });
+        form.About1->action()->trigger();
+        QVERIFY(moving);
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+
+        hand.press(Hand::on(form.Shape2, QPoint(30, 30)), Qt::RightButton);
+        QVERIFY(form.PopupMenu1->isOpen());
+        hand.key(&form, Qt::Key_Escape);
+    }
+
+    // F8 with an arrow held: the strip is hidden while the dialog is up, and a right press on the
+    // dialog still goes to the strip, where the press began. The hidden strip must not open its
+    // menu over the modal dialog (its About would fail with "Cannot make a visible window
+    // modal").
+    void hiddenStripOpensNoMenuOverTheDialog() {
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        ui::TForm1& form = program.form();
+        Hand hand(program);
+        hand.press(upperArrow(form), Qt::LeftButton);
+        bool menuOverTheDialog = true;
+        program.onNextAboutShowing([&] {
+            const QPoint onDialog = Hand::on(program.about().Panel1, QPoint(20, 40));
+            hand.press(onDialog, Qt::RightButton);
+            menuOverTheDialog = form.PopupMenu1->isOpen();
+            hand.release(onDialog, Qt::RightButton);
+        });
+        hand.key(&form, Qt::Key_F8);
+        QVERIFY(!menuOverTheDialog);
+        hand.release(upperArrow(form), Qt::LeftButton);
+        QVERIFY(form.stp->Checked());
+        QVERIFY(program.errors.isEmpty());
+    }
+
+    // A right press on the dialog's notice, the dialog dismissed with the button still down, then
+    // a left press on the strip: the window system sends that press to the notice, where the
+    // first one went. A window off the screen takes no presses; the hidden notice would start a
+    // selection drag whose auto-scroll nobody ends.
+    void pressForAHiddenWindowIsDropped() {
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        ui::TForm1& form = program.form();
+        Hand hand(program);
+        PressCounter notice(program.about().Memo1->editor()->viewport());
+        program.onNextAboutShowing([&] {
+            hand.press(Hand::on(program.about().Memo1, QPoint(60, 60)), Qt::RightButton);
+            hand.key(&program.about(), Qt::Key_Escape); // its context menu
+        });
+        form.About1->action()->trigger();
+        QCOMPARE(notice.presses, 1);
+
+        const QPoint lamp = Hand::on(form.Shape6, QPoint(30, 30));
+        hand.press(lamp, Qt::LeftButton);
+        hand.move(QPoint(1000, 300));
+        hand.release(QPoint(1000, 300), Qt::RightButton);
+        hand.release(QPoint(1000, 300), Qt::LeftButton);
+        QCOMPARE(notice.presses, 1);
+        QVERIFY(QAbstractEventDispatcher::instance()
+                    ->registeredTimers(program.about().Memo1->editor())
+                    .isEmpty());
+    }
+
+    // One seed, one run: the monkey's report is only worth something if it replays.
+    void sameSeedSameRun() {
+        const quint64 seed = seedFromEnvironment() ^ 0x5eed;
+        const qint64 inputs = 3000;
+        quint64 digests[2] = {};
+        for (quint64& digest : digests) {
+            test::ProgramFixture program(ScreenWidth, ScreenHeight);
+            program.create();
+            program.showMainWindow();
+            QCoreApplication::processEvents();
+            InputDriver monkey(program, seed);
+            const QString failure = monkey.run(inputs, InputDriver::End::Stay);
+            if (!failure.isEmpty()) {
+                QFAIL(qPrintable(failure));
+            }
+            digest = monkey.digest();
+        }
+        QCOMPARE(digests[1], digests[0]);
+    }
+
+    // The long run, last: it ends by quitting the program, after which no event loop runs.
+    void randomInputKeepsTheProgramWhole() {
+        const quint64 seed = seedFromEnvironment();
+        const qint64 inputs = inputsFromEnvironment();
+        qInfo("monkey: seed %llu, %lld inputs", static_cast<unsigned long long>(seed), inputs);
+        test::ProgramFixture program(ScreenWidth, ScreenHeight);
+        program.create();
+        program.showMainWindow();
+        QCoreApplication::processEvents();
+        test::monkey::unexpectedMessages().clear();
+        InputDriver monkey(program, seed);
+        const QString failure = monkey.run(inputs);
+        if (!failure.isEmpty()) {
+            QFAIL(qPrintable(failure));
+        }
+    }
+};
+
+TEMPOLUMEN_TEST_MAIN(TestMonkey)
+#include "test_monkey.moc"
