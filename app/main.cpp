@@ -2,7 +2,7 @@
 #include "app/startup_checks.h"
 #include "engine/engine_state.h"
 #include "engine/random_source.h"
-#include "toolkit/tapplication.h"
+#include "toolkit/forms/tapplication.h"
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 

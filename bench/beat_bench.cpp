@@ -4,9 +4,9 @@
 #include "app/platform.h"
 #include "bench/onset_stats.h"
 #include "engine/tempo_control.h"
-#include "toolkit/tapplication.h"
-#include "toolkit/tbitbtn.h"
-#include "toolkit/ttimer.h"
+#include "toolkit/components/tbitbtn.h"
+#include "toolkit/components/ttimer.h"
+#include "toolkit/forms/tapplication.h"
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 

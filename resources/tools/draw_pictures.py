@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's XPM pictures into resources/.
+"""Draws the program's XPM pictures into resources/ and the toolkit's glyphs into toolkit/resources/.
 
 Run from the repository root or anywhere else: python3 resources/tools/draw_pictures.py
 Every picture uses only the 16-colour palette below, plus None (transparent).
@@ -10,6 +10,8 @@ import math
 from pathlib import Path
 
 OUT_DIR = Path(__file__).resolve().parent.parent
+TOOLKIT_DIR = OUT_DIR.parent / "toolkit" / "resources"
+TOOLKIT_GLYPHS = {"ok_glyph", "ok_glyph_disabled", "arrow_up", "arrow_down"}
 
 # One character per colour, shared by all pictures.
 PALETTE = {
@@ -204,7 +206,8 @@ def main():
         "arrow_down": arrow_up().flipped_vertically(),
     }
     for name, pic in pictures.items():
-        (OUT_DIR / f"{name}.xpm").write_text(pic.xpm(name))
+        folder = TOOLKIT_DIR if name in TOOLKIT_GLYPHS else OUT_DIR
+        (folder / f"{name}.xpm").write_text(pic.xpm(name))
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@
 namespace {
 
 QImage load(const QString& name) {
-    return QImage(QStringLiteral(RESOURCE_DIR "/") + name).convertToFormat(QImage::Format_ARGB32);
+    return QImage(QStringLiteral(SOURCE_DIR "/") + name).convertToFormat(QImage::Format_ARGB32);
 }
 
 bool isTransparent(const QImage& image, int x, int y) {
@@ -37,15 +37,17 @@ private slots:
     void loadsWithSizeAndPalette_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("program icon") << "program_icon.xpm" << QSize(32, 32);
-        QTest::newRow("program icon, swapped") << "program_icon_swapped.xpm" << QSize(32, 32);
-        QTest::newRow("about face") << "about_face.xpm" << QSize(64, 64);
-        QTest::newRow("sphere frame 1") << "sphere_frame1.xpm" << QSize(32, 32);
-        QTest::newRow("sphere frame 2") << "sphere_frame2.xpm" << QSize(32, 32);
-        QTest::newRow("ok glyph") << "ok_glyph.xpm" << QSize(18, 18);
-        QTest::newRow("ok glyph, disabled") << "ok_glyph_disabled.xpm" << QSize(18, 18);
-        QTest::newRow("arrow up") << "arrow_up.xpm" << QSize(9, 6);
-        QTest::newRow("arrow down") << "arrow_down.xpm" << QSize(9, 6);
+        QTest::newRow("program icon") << "resources/program_icon.xpm" << QSize(32, 32);
+        QTest::newRow("program icon, swapped")
+            << "resources/program_icon_swapped.xpm" << QSize(32, 32);
+        QTest::newRow("about face") << "resources/about_face.xpm" << QSize(64, 64);
+        QTest::newRow("sphere frame 1") << "resources/sphere_frame1.xpm" << QSize(32, 32);
+        QTest::newRow("sphere frame 2") << "resources/sphere_frame2.xpm" << QSize(32, 32);
+        QTest::newRow("ok glyph") << "toolkit/resources/ok_glyph.xpm" << QSize(18, 18);
+        QTest::newRow("ok glyph, disabled")
+            << "toolkit/resources/ok_glyph_disabled.xpm" << QSize(18, 18);
+        QTest::newRow("arrow up") << "toolkit/resources/arrow_up.xpm" << QSize(9, 6);
+        QTest::newRow("arrow down") << "toolkit/resources/arrow_down.xpm" << QSize(9, 6);
     }
     void loadsWithSizeAndPalette() {
         QFETCH(QString, file);
@@ -71,8 +73,9 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QRgb>("left");
         QTest::addColumn<QRgb>("right");
-        QTest::newRow("program icon") << "program_icon.xpm" << kRed << kLime;
-        QTest::newRow("program icon, swapped") << "program_icon_swapped.xpm" << kLime << kRed;
+        QTest::newRow("program icon") << "resources/program_icon.xpm" << kRed << kLime;
+        QTest::newRow("program icon, swapped")
+            << "resources/program_icon_swapped.xpm" << kLime << kRed;
     }
     void programIconLayout() {
         QFETCH(QString, file);
@@ -99,8 +102,8 @@ private slots:
     void arrowRows_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QList<int>>("blackPerRow");
-        QTest::newRow("up") << "arrow_up.xpm" << QList<int>{0, 1, 3, 5, 7, 0};
-        QTest::newRow("down") << "arrow_down.xpm" << QList<int>{0, 7, 5, 3, 1, 0};
+        QTest::newRow("up") << "toolkit/resources/arrow_up.xpm" << QList<int>{0, 1, 3, 5, 7, 0};
+        QTest::newRow("down") << "toolkit/resources/arrow_down.xpm" << QList<int>{0, 7, 5, 3, 1, 0};
     }
     void arrowRows() {
         QFETCH(QString, file);
@@ -129,10 +132,10 @@ private slots:
     // the colour most of the picture is.
     void bottomLeftIsBackground_data() {
         QTest::addColumn<QString>("file");
-        QTest::newRow("ok glyph") << "ok_glyph.xpm";
-        QTest::newRow("ok glyph, disabled") << "ok_glyph_disabled.xpm";
-        QTest::newRow("arrow up") << "arrow_up.xpm";
-        QTest::newRow("arrow down") << "arrow_down.xpm";
+        QTest::newRow("ok glyph") << "toolkit/resources/ok_glyph.xpm";
+        QTest::newRow("ok glyph, disabled") << "toolkit/resources/ok_glyph_disabled.xpm";
+        QTest::newRow("arrow up") << "toolkit/resources/arrow_up.xpm";
+        QTest::newRow("arrow down") << "toolkit/resources/arrow_down.xpm";
     }
     void bottomLeftIsBackground() {
         QFETCH(QString, file);
@@ -150,8 +153,8 @@ private slots:
 
     // Shown alternately to make the sphere turn, so the two frames must differ.
     void sphereFramesDiffer() {
-        const QImage first = load("sphere_frame1.xpm");
-        const QImage second = load("sphere_frame2.xpm");
+        const QImage first = load("resources/sphere_frame1.xpm");
+        const QImage second = load("resources/sphere_frame2.xpm");
         QVERIFY(!first.isNull() && !second.isNull());
         QVERIFY(first != second);
         QCOMPARE(first.pixel(0, 0), kRed);

@@ -1,7 +1,7 @@
 #include "tests/support/about_showings.h"
 
-#include "toolkit/tapplication.h"
-#include "toolkit/tbitbtn.h"
+#include "toolkit/components/tbitbtn.h"
+#include "toolkit/forms/tapplication.h"
 #include "ui/about_dialog/tabouttrelvane.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/timer_source.h"
+#include "toolkit/base/timer_source.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/tform.h"
+#include "toolkit/forms/tform.h"
 
 #include <QByteArray>
 #include <QPointer>

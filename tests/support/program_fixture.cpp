@@ -1,8 +1,8 @@
 #include "tests/support/program_fixture.h"
 
-#include "toolkit/tapplication.h"
-#include "toolkit/tbitbtn.h"
-#include "toolkit/tscreen.h"
+#include "toolkit/components/tbitbtn.h"
+#include "toolkit/forms/tapplication.h"
+#include "toolkit/forms/tscreen.h"
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 

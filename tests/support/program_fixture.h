@@ -4,7 +4,7 @@
 #include "engine/random_source.h"
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/next_modal_showing.h"
-#include "toolkit/tapplication.h"
+#include "toolkit/forms/tapplication.h"
 
 #include <QStringList>
 

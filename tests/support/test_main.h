@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/tapplication.h"
+#include "toolkit/forms/tapplication.h"
 
 #include <QTest>
 

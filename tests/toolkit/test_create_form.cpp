@@ -3,10 +3,10 @@
 // when the window cannot be built.
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_main.h"
-#include "toolkit/errors.h"
-#include "toolkit/tapplication.h"
-#include "toolkit/tform.h"
-#include "toolkit/tshape.h"
+#include "toolkit/base/errors.h"
+#include "toolkit/components/tshape.h"
+#include "toolkit/forms/tapplication.h"
+#include "toolkit/forms/tform.h"
 
 using namespace tempolumen;
 using toolkit::TObject;

@@ -2,11 +2,11 @@
 // description wrong stops the load with an error that names the culprit.
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_main.h"
-#include "toolkit/errors.h"
-#include "toolkit/form_loader.h"
-#include "toolkit/tform.h"
-#include "toolkit/tshape.h"
-#include "toolkit/ttimer.h"
+#include "toolkit/base/errors.h"
+#include "toolkit/components/tshape.h"
+#include "toolkit/components/ttimer.h"
+#include "toolkit/forms/tform.h"
+#include "toolkit/loader/form_loader.h"
 
 using namespace tempolumen;
 using toolkit::TCloseAction;

@@ -2,8 +2,8 @@
 // that has no timer to give.
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_main.h"
-#include "toolkit/errors.h"
-#include "toolkit/ttimer.h"
+#include "toolkit/base/errors.h"
+#include "toolkit/components/ttimer.h"
 
 using namespace tempolumen;
 

@@ -3,7 +3,7 @@
 // the lamp's colour exact inside.
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_main.h"
-#include "toolkit/tshape.h"
+#include "toolkit/components/tshape.h"
 #include "ui/main_window/tform1.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // lamps whose colour changes are drawn again.
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_main.h"
-#include "toolkit/tshape.h"
+#include "toolkit/components/tshape.h"
 #include "ui/main_window/tform1.h"
 
 #include <QCoreApplication>

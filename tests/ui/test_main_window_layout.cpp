@@ -2,9 +2,9 @@
 // scaled to the screen's width, lamps drawn as true circles in their boxes.
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_main.h"
-#include "toolkit/tpanel.h"
-#include "toolkit/tshape.h"
-#include "toolkit/tspinbutton.h"
+#include "toolkit/components/tpanel.h"
+#include "toolkit/components/tshape.h"
+#include "toolkit/components/tspinbutton.h"
 #include "ui/main_window/tform1.h"
 
 #include <QImage>

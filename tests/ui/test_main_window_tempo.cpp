@@ -2,10 +2,10 @@
 // the bounds, and what each step does to the readout and to the beat's timer.
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_main.h"
-#include "toolkit/tpanel.h"
-#include "toolkit/tpopupmenu.h"
-#include "toolkit/tspinbutton.h"
-#include "toolkit/ttimer.h"
+#include "toolkit/components/tpanel.h"
+#include "toolkit/components/tpopupmenu.h"
+#include "toolkit/components/tspinbutton.h"
+#include "toolkit/components/ttimer.h"
 #include "ui/main_window/tform1.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "tests/support/about_showings.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_main.h"
-#include "toolkit/tbitbtn.h"
-#include "toolkit/tmenuitem.h"
-#include "toolkit/tspinbutton.h"
+#include "toolkit/components/tbitbtn.h"
+#include "toolkit/components/tmenuitem.h"
+#include "toolkit/components/tspinbutton.h"
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 

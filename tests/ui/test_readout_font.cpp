@@ -2,7 +2,7 @@
 // segment face and in the face that stands in for it where the segment fonts are missing.
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_main.h"
-#include "toolkit/tpanel.h"
+#include "toolkit/components/tpanel.h"
 #include "ui/main_window/tform1.h"
 
 #include <QFontInfo>

@@ -3,11 +3,11 @@
 // next step can recover from.
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_main.h"
-#include "toolkit/errors.h"
-#include "toolkit/tapplication.h"
-#include "toolkit/tpanel.h"
-#include "toolkit/tspinbutton.h"
-#include "toolkit/ttimer.h"
+#include "toolkit/base/errors.h"
+#include "toolkit/components/tpanel.h"
+#include "toolkit/components/tspinbutton.h"
+#include "toolkit/components/ttimer.h"
+#include "toolkit/forms/tapplication.h"
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 

@@ -1,8 +1,8 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_main.h"
-#include "toolkit/tpanel.h"
-#include "toolkit/tshape.h"
-#include "toolkit/ttimer.h"
+#include "toolkit/components/tpanel.h"
+#include "toolkit/components/tshape.h"
+#include "toolkit/components/ttimer.h"
 #include "ui/main_window/tform1.h"
 
 using namespace tempolumen;

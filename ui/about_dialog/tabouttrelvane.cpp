@@ -1,11 +1,11 @@
 #include "ui/about_dialog/tabouttrelvane.h"
 
-#include "toolkit/tbitbtn.h"
-#include "toolkit/timage.h"
-#include "toolkit/tlabel.h"
-#include "toolkit/tmemo.h"
-#include "toolkit/tpanel.h"
-#include "toolkit/ttimer.h"
+#include "toolkit/components/tbitbtn.h"
+#include "toolkit/components/timage.h"
+#include "toolkit/components/tlabel.h"
+#include "toolkit/components/tmemo.h"
+#include "toolkit/components/tpanel.h"
+#include "toolkit/components/ttimer.h"
 
 namespace tempolumen::ui {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "toolkit/tbitbtn.h"
-#include "toolkit/tform.h"
-#include "toolkit/timage.h"
-#include "toolkit/tlabel.h"
-#include "toolkit/tmemo.h"
-#include "toolkit/tpanel.h"
-#include "toolkit/ttimer.h"
+#include "toolkit/components/tbitbtn.h"
+#include "toolkit/components/timage.h"
+#include "toolkit/components/tlabel.h"
+#include "toolkit/components/tmemo.h"
+#include "toolkit/components/tpanel.h"
+#include "toolkit/components/ttimer.h"
+#include "toolkit/forms/tform.h"
 
 namespace tempolumen::ui {
 

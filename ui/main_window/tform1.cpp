@@ -3,16 +3,17 @@
 #include "engine/lamp_colour.h"
 #include "engine/lamp_sequencer.h"
 #include "engine/tempo_control.h"
-#include "toolkit/colours.h"
-#include "toolkit/errors.h"
-#include "toolkit/tmenuitem.h"
-#include "toolkit/tpanel.h"
-#include "toolkit/tpopupmenu.h"
-#include "toolkit/tscreen.h"
-#include "toolkit/tshape.h"
-#include "toolkit/tspinbutton.h"
-#include "toolkit/ttimer.h"
+#include "toolkit/base/colours.h"
+#include "toolkit/base/errors.h"
+#include "toolkit/components/tmenuitem.h"
+#include "toolkit/components/tpanel.h"
+#include "toolkit/components/tpopupmenu.h"
+#include "toolkit/components/tshape.h"
+#include "toolkit/components/tspinbutton.h"
+#include "toolkit/components/ttimer.h"
+#include "toolkit/forms/tscreen.h"
 #include "ui/about_dialog/tabouttrelvane.h"
+#include "ui/main_window/readout_font.h"
 
 namespace tempolumen::ui {
 
@@ -54,7 +55,9 @@ TAbouttrelvane& aboutDialog() {
 } // namespace
 
 TForm1::TForm1(engine::EngineState& state, engine::RandomSource& random)
-    : state_(state), random_(random) {}
+    : state_(state), random_(random) {
+    useReadoutFont(); // before the description's fonts are resolved
+}
 
 toolkit::TShape* TForm1::lamp(int n) const {
     const std::array<toolkit::TShape*, engine::LampCount> lamps = {Shape1, Shape2, Shape3, Shape4,

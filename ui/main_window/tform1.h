@@ -2,13 +2,13 @@
 
 #include "engine/engine_state.h"
 #include "engine/random_source.h"
-#include "toolkit/tform.h"
-#include "toolkit/tmenuitem.h"
-#include "toolkit/tpanel.h"
-#include "toolkit/tpopupmenu.h"
-#include "toolkit/tshape.h"
-#include "toolkit/tspinbutton.h"
-#include "toolkit/ttimer.h"
+#include "toolkit/components/tmenuitem.h"
+#include "toolkit/components/tpanel.h"
+#include "toolkit/components/tpopupmenu.h"
+#include "toolkit/components/tshape.h"
+#include "toolkit/components/tspinbutton.h"
+#include "toolkit/components/ttimer.h"
+#include "toolkit/forms/tform.h"
 
 #include <array>
 #include <cstdint>

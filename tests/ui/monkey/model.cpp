@@ -2,7 +2,7 @@
 
 #include "engine/tempo_control.h"
 #include "tests/ui/monkey/describe.h"
-#include "toolkit/tmenuitem.h"
+#include "toolkit/components/tmenuitem.h"
 #include "ui/main_window/tform1.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/tspinbutton.h"
+#include "toolkit/components/tspinbutton.h"
 
 #include <QPoint>
 #include <QtGlobal>

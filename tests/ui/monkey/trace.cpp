@@ -2,7 +2,7 @@
 
 #include "tests/support/program_fixture.h"
 #include "tests/ui/monkey/describe.h"
-#include "toolkit/tspinbutton.h"
+#include "toolkit/components/tspinbutton.h"
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 

@@ -1,0 +1,75 @@
+#include "toolkit/components/tmenuitem.h"
+
+#include "toolkit/base/errors.h"
+
+#include <QAction>
+#include <QKeySequence>
+
+namespace tempolumen::toolkit {
+
+TMenuItem::TMenuItem(QObject* parent) : QObject(parent) {}
+
+void TMenuItem::setCaption(const QString& caption) {
+    caption_ = caption;
+    syncAction();
+}
+
+void TMenuItem::setChecked(bool checked) {
+    checked_ = checked;
+    syncAction();
+}
+
+void TMenuItem::setShortCutText(const QString& text) {
+    const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+    if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) {
+        throw DescriptionError(QStringLiteral("unknown shortcut \"%1\"").arg(text));
+    }
+    shortCutText_ = text;
+    shortcut_ = sequence[0];
+    syncAction();
+}
+
+void TMenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    syncAction();
+}
+
+void TMenuItem::setVisible(bool visible) {
+    visible_ = visible;
+    syncAction();
+}
+
+void TMenuItem::Click() {
+    if (onClick_) {
+        invokeHandler([this] { onClick_(this); });
+    }
+}
+
+void TMenuItem::attach(QAction* action) {
+    action_ = action;
+    connect(action_, &QAction::triggered, this, [this] {
+        syncAction(); // undo the toggle the action made on its own
+        Click();
+    });
+    syncAction();
+}
+
+void TMenuItem::syncAction() {
+    if (action_ == nullptr) {
+        return;
+    }
+    action_->setSeparator(isSeparator());
+    // The shortcut text stands after a tab, in the menu's shortcut column; the key itself is
+    // matched by the window, not by the action.
+    if (isSeparator()) {
+        action_->setText(QString()); // a plain line, no "-" label
+    } else {
+        action_->setText(shortCutText_.isEmpty() ? caption_ : caption_ + '\t' + shortCutText_);
+    }
+    action_->setCheckable(checked_);
+    action_->setChecked(checked_);
+    action_->setEnabled(enabled_);
+    action_->setVisible(visible_);
+}
+
+} // namespace tempolumen::toolkit

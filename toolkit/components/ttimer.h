@@ -1,0 +1,50 @@
+#pragma once
+
+#include "toolkit/base/events.h"
+#include "toolkit/base/timer_source.h"
+
+#include <QObject>
+
+#include <cstdint>
+
+namespace tempolumen::toolkit {
+
+// A periodic timer component. Giving it a different Interval restarts the period; giving it the
+// one it has leaves the phase alone. It runs whenever it is enabled, has a non-zero Interval and
+// a handler, in whichever event loop is running.
+class TTimer : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(std::uint16_t Interval READ Interval WRITE setInterval)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
+    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnTimer MEMBER onTimer_ WRITE setOnTimer)
+public:
+    Q_INVOKABLE explicit TTimer(QObject* parent);
+    ~TTimer() override;
+
+    std::uint16_t Interval() const { return interval_; }
+    // Throws OutOfResources ("Not enough timers available") when the system refuses a timer;
+    // the new Interval is kept and the timer stays stopped until the next change arms it.
+    void setInterval(std::uint16_t interval);
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    void setOnTimer(TNotifyEvent handler);
+    // Whether a system timer is armed now.
+    bool running() const { return id_ != 0; }
+
+    // The description has set every property: arm the timer now.
+    Q_INVOKABLE void loaded();
+
+private:
+    void updateTimer();
+    void stop();
+    void tick();
+
+    TimerSource& source_;
+    TimerSource::TimerId id_ = 0;
+    std::uint16_t interval_ = 1000;
+    bool enabled_ = true;
+    bool loading_ = true;
+    TNotifyEvent onTimer_;
+};
+
+} // namespace tempolumen::toolkit

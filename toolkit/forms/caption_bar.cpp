@@ -1,0 +1,115 @@
+#include "toolkit/forms/caption_bar.h"
+
+#include "toolkit/forms/tform.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+#include <qdrawutil.h>
+
+namespace tempolumen::toolkit {
+
+CaptionBar::CaptionBar(TForm* form) : QWidget(form), form_(form) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CaptionBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const bool active = form_->isActiveWindow();
+    painter.fillRect(rect(), active ? QColor(0, 0, 128) : QColor(128, 128, 128));
+
+    // The system-menu box: a raised square with a bar across.
+    const QRect box = systemMenuBox();
+    qDrawWinButton(&painter, box, palette(), false, &palette().brush(QPalette::Button));
+    painter.fillRect(QRect(box.x() + 3, box.center().y() - 1, box.width() - 6, 3), Qt::black);
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(active ? Qt::white : QColor(192, 192, 192));
+    const QRect text = rect().adjusted(BarHeight + 2, 0, -2, 0);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(form_->Caption(), Qt::ElideNone, text.width()));
+}
+
+void CaptionBar::showSystemMenu() {
+    QMenu menu;
+    QAction* move = menu.addAction(QStringLiteral("&Move"));
+    menu.addSeparator();
+    QAction* close = menu.addAction(QStringLiteral("&Close\tAlt+F4"));
+    const QAction* chosen = menu.exec(mapToGlobal(QPoint(0, height())));
+    if (chosen == close) {
+        form_->Close();
+    } else if (chosen == move) {
+        startMove(QCursor::pos());
+    }
+}
+
+void CaptionBar::startMove(QPoint globalPosition) {
+    QWindow* window = form_->windowHandle();
+    if (window != nullptr && window->startSystemMove()) {
+        return;
+    }
+    beginManualMove(globalPosition - form_->pos());
+}
+
+void CaptionBar::beginManualMove(QPoint grabOffset) {
+    manualMove_ = true;
+    grabbedUntilClick_ = true;
+    grabOffset_ = grabOffset;
+    // No button is held: without tracking, the pointer's moves would not reach the bar.
+    setMouseTracking(true);
+    grabMouse();
+}
+
+void CaptionBar::endManualMove() {
+    if (grabbedUntilClick_) {
+        releaseMouse();
+        setMouseTracking(false);
+    }
+    grabbedUntilClick_ = false;
+    manualMove_ = false;
+}
+
+void CaptionBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (grabbedUntilClick_) {
+        endManualMove();
+        return;
+    }
+    if (systemMenuBox().contains(event->position().toPoint())) {
+        showSystemMenu();
+        return;
+    }
+    const QPoint global = event->globalPosition().toPoint();
+    QWindow* window = form_->windowHandle();
+    if (window != nullptr && window->startSystemMove()) {
+        return;
+    }
+    manualMove_ = true;
+    grabOffset_ = global - form_->pos();
+}
+
+void CaptionBar::mouseMoveEvent(QMouseEvent* event) {
+    if (manualMove_) {
+        form_->move(event->globalPosition().toPoint() - grabOffset_);
+    }
+}
+
+void CaptionBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && !grabbedUntilClick_) {
+        manualMove_ = false;
+    }
+}
+
+void CaptionBar::hideEvent(QHideEvent* event) {
+    endManualMove();
+    QWidget::hideEvent(event);
+}
+
+} // namespace tempolumen::toolkit

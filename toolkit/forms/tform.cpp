@@ -1,0 +1,438 @@
+#include "toolkit/forms/tform.h"
+
+#include "toolkit/base/errors.h"
+#include "toolkit/base/scaling.h"
+#include "toolkit/components/tcontrol.h"
+#include "toolkit/components/tpopupmenu.h"
+#include "toolkit/forms/caption_bar.h"
+#include "toolkit/forms/dialog_hints.h"
+#include "toolkit/forms/tapplication.h"
+#include "toolkit/forms/tscreen.h"
+#include "toolkit/loader/form_loader.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace tempolumen::toolkit {
+namespace {
+
+constexpr Qt::KeyboardModifiers ShiftCtrlAlt =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+
+// The 8-bit character a key press types, if any. Ctrl with a letter types its control code
+// (Ctrl+X is 24), whatever text the platform attached.
+std::optional<char> typedCharacter(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers state = event.modifiers() & ShiftCtrlAlt;
+    if ((state & Qt::ControlModifier) && !(state & Qt::AltModifier) && event.key() >= Qt::Key_A &&
+        event.key() <= Qt::Key_Z) {
+        return static_cast<char>(event.key() - Qt::Key_A + 1);
+    }
+    const QString text = event.text();
+    if (text.size() == 1 && text[0].unicode() < 256) {
+        return static_cast<char>(text[0].unicode());
+    }
+    return std::nullopt;
+}
+
+// The controls directly inside a container, in tab order.
+std::vector<TControl*> inTabOrder(const QWidget* container) {
+    std::vector<TControl*> result;
+    for (QObject* child : container->children()) {
+        if (auto* control = qobject_cast<TControl*>(child)) {
+            result.push_back(control);
+        }
+    }
+    std::stable_sort(result.begin(), result.end(), [](const TControl* a, const TControl* b) {
+        return a->TabOrder() < b->TabOrder();
+    });
+    return result;
+}
+
+TControl* firstFocusable(const QWidget* container) {
+    for (TControl* control : inTabOrder(container)) {
+        if (control->canFocus() && control->isEnabled() && !control->isHidden()) {
+            return control;
+        }
+        if (TControl* inner = firstFocusable(control)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TForm::TForm()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), caption_(new CaptionBar(this)),
+      client_(new QWidget(this)) {
+    client_->setAutoFillBackground(true);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget*, QWidget* now) { rememberFocus(now); });
+    setColor(QApplication::palette().color(QPalette::Button)); // a dialog's face unless stored
+    layoutFrame();
+}
+
+TForm::~TForm() {
+    // Destroying the components moves the focus; this part of the window is gone by then.
+    disconnect(focusWatch_);
+}
+
+void TForm::Construct() {
+    loadFormDescription(*this);
+    if (OnCreate) {
+        invokeHandler([this] { OnCreate(this); });
+    }
+}
+
+int TForm::frameHeight() const {
+    return 2 * FrameWidth + CaptionBar::BarHeight;
+}
+
+int TForm::ClientWidth() const {
+    return width() - 2 * FrameWidth;
+}
+
+int TForm::ClientHeight() const {
+    return height() - frameHeight();
+}
+
+void TForm::setClientWidth(int width) {
+    setOuterSize(width + 2 * FrameWidth, height());
+}
+
+void TForm::setClientHeight(int height) {
+    setOuterSize(width(), height + frameHeight());
+}
+
+void TForm::setOuterSize(int width, int height) {
+    // Fixed: the window manager is told that minimum and maximum are this size, so that it
+    // offers no resizing, maximising or full screen.
+    setFixedSize(width, height);
+    layoutFrame(); // now, not at the next show: handlers read the sizes at once
+}
+
+void TForm::layoutFrame() {
+    caption_->setGeometry(FrameWidth, FrameWidth, std::max(0, width() - 2 * FrameWidth),
+                          CaptionBar::BarHeight);
+    client_->setGeometry(FrameWidth, FrameWidth + CaptionBar::BarHeight, std::max(0, ClientWidth()),
+                         std::max(0, ClientHeight()));
+    for (TControl* control : inTabOrder(client_)) {
+        control->realign();
+    }
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+    layoutFrame();
+    QWidget::resizeEvent(event);
+    if (OnResize) {
+        invokeHandler([this] { OnResize(this); });
+    }
+}
+
+void TForm::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette(), false, &palette().brush(QPalette::Button));
+}
+
+void TForm::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+    caption_->update();
+}
+
+void TForm::setColor(const QColor& color) {
+    color_ = color;
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, color);
+    client_->setPalette(palette);
+}
+
+void TForm::setFontSpec(const TFont& font) {
+    font_ = font;
+    for (TControl* control : controls()) {
+        if (control->ParentFont()) {
+            control->fontChanged();
+        }
+    }
+}
+
+void TForm::setActiveControl(TControl* control) {
+    if (control != nullptr && !control->canFocus()) {
+        throw InvalidOperation(
+            QStringLiteral("\"%1\" cannot take the focus").arg(control->objectName()));
+    }
+    activeControl_ = control;
+}
+
+std::vector<TControl*> TForm::controls() const {
+    return inTabOrder(client_);
+}
+
+void TForm::ScaleBy(int m, int d) {
+    for (TControl* control : controls()) {
+        control->scaleBy(m, d);
+    }
+    const int height = scaleFontHeight(font_.pixelHeight(), m, d, pixelsPerInch_);
+    font_.Height = font_.Height < 0 ? -height : height;
+    setOuterSize(mulDivRoundHalfUp(ClientWidth(), m, d) + 2 * FrameWidth,
+                 mulDivRoundHalfUp(ClientHeight(), m, d) + frameHeight());
+}
+
+void TForm::setFormStyle(TFormStyle style) {
+    if (style == formStyle_) {
+        return;
+    }
+    formStyle_ = style;
+    const bool wasShown = isVisible();
+    const QRect place = geometry();
+    if (wasShown) {
+        Hide(); // the old window leaves the screen at once
+    }
+    setWindowFlag(Qt::WindowStaysOnTopHint, style == TFormStyle::fsStayOnTop);
+    setGeometry(place);
+    if (wasShown) {
+        Show(); // shown anew: OnShow runs before it is back on the screen
+        // It comes back in its normal state. Only now: leaving the minimised state maps the
+        // window, which would put the old strip back on the screen while OnShow's dialog is up.
+        if (isMinimized() && isVisible()) {
+            setWindowState(TWindowState::wsNormal);
+            activateWindow();
+        }
+    }
+}
+
+TWindowState TForm::WindowState() const {
+    return isMinimized() ? TWindowState::wsMinimized : TWindowState::wsNormal;
+}
+
+void TForm::setWindowState(TWindowState state) {
+    if (state == WindowState()) {
+        return;
+    }
+    if (state == TWindowState::wsMinimized) {
+        showMinimized();
+    } else {
+        showNormal();
+    }
+}
+
+void TForm::setVisible(bool visible) {
+    if (visible && !isVisible() && !firingOnShow_) {
+        firingOnShow_ = true;
+        if (OnShow) {
+            invokeHandler([this] { OnShow(this); });
+        }
+        firingOnShow_ = false;
+        const TApplication* app = TApplication::instance();
+        if ((app != nullptr && app->Terminated()) || isVisible()) {
+            return; // the program is ending, or the handler showed the window itself
+        }
+    }
+    QWidget::setVisible(visible);
+    if (visible) {
+        if (!isMinimized()) {
+            activateWindow(); // a window that is shown becomes the active one
+        }
+        focusFirstControl();
+    }
+}
+
+void TForm::rememberFocus(QWidget* now) {
+    // Only focus taken while on the screen counts: the system may still activate a window that
+    // has just left it (a menu closing over it hands the keyboard back late), and Qt then moves
+    // the focus on to whatever comes next in the tab chain.
+    if (now != nullptr && now->window() == this && isVisible()) {
+        lastFocus_ = now;
+    }
+}
+
+void TForm::focusFirstControl() {
+    if (!isVisible()) {
+        return;
+    }
+    QWidget* target = lastFocus_;
+    if (target == nullptr || !target->isVisibleTo(this) || !target->isEnabled()) {
+        target = activeControl_ != nullptr ? activeControl_.data() : firstFocusable(client_);
+    }
+    if (target != nullptr && QApplication::focusWidget() != target) {
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            focusFirstControl();
+        }
+        caption_->update();
+    }
+    if (event->type() == QEvent::WindowStateChange) {
+        refuseFillingTheScreen();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TForm::refuseFillingTheScreen() {
+    // A fixed-size window: a request from outside to maximise it or make it full screen leaves
+    // it as it is (the window manager asks what it has not offered when told to).
+    static constexpr Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowState() & filling) {
+        QMetaObject::invokeMethod(
+            this, [this] { QWidget::setWindowState(windowState() & ~filling); },
+            Qt::QueuedConnection);
+    }
+}
+
+void TForm::Close() {
+    close();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    event->ignore(); // this window decides below whether and how it goes
+    if (isModal()) {
+        setModalResult(mrCancel);
+        return;
+    }
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose && !invokeHandler([&] { OnClose(this, action); })) {
+        return; // the handler failed: the close does not complete
+    }
+    if (action == TCloseAction::caNone) {
+        return;
+    }
+    if (TApplication* app = TApplication::instance(); app != nullptr && app->MainForm() == this) {
+        app->Terminate();
+        return;
+    }
+    if (action == TCloseAction::caMinimize) {
+        setWindowState(TWindowState::wsMinimized);
+    } else {
+        Hide();
+    }
+}
+
+void TForm::setModalResult(int result) {
+    modalResult_ = result;
+    if (result != mrNone && modalLoop_ != nullptr) {
+        modalLoop_->quit();
+    }
+}
+
+int TForm::ShowModal() {
+    if (isVisible() || isModal()) {
+        throw InvalidOperation(QStringLiteral("Cannot make a visible window modal"));
+    }
+    // The user can reach only this window while it is up.
+    std::vector<QPointer<QWidget>> disabled;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && window->isEnabled()) {
+            window->setEnabled(false);
+            disabled.emplace_back(window);
+        }
+    }
+    const QPointer<QWidget> activeBefore = QApplication::activeWindow();
+    // Re-enables them however the showing ends.
+    struct Reenable {
+        std::vector<QPointer<QWidget>> windows;
+        void now() {
+            for (const QPointer<QWidget>& window : windows) {
+                if (window != nullptr) {
+                    window->setEnabled(true);
+                }
+            }
+            windows.clear();
+        }
+        ~Reenable() { now(); }
+    } reenable{std::move(disabled)};
+
+    if (!shownBefore_ && position_ == TPosition::poScreenCenter) {
+        move(std::max(0, (Screen().Width() - Width()) / 2),
+             std::max(0, (Screen().Height() - Height()) / 2));
+    }
+    shownBefore_ = true;
+
+    const TApplication* app = TApplication::instance();
+    markModalDialog(*this, app != nullptr ? app->MainForm() : nullptr);
+    QEventLoop loop;
+    modalResult_ = mrNone;
+    modalLoop_ = &loop;
+    Show();
+    raise();
+    activateWindow();
+    if (modalResult_ == mrNone && (app == nullptr || !app->Terminated())) {
+        loop.exec(QEventLoop::DialogExec);
+    }
+    modalLoop_ = nullptr;
+
+    const bool wasActive = isActiveWindow();
+    Hide();
+    unmarkModalDialog(*this);
+    reenable.now();
+    if (wasActive && activeBefore != nullptr && activeBefore->isVisible()) {
+        activeBefore->activateWindow();
+    }
+    return modalResult_;
+}
+
+bool TForm::previewInput(QObject*, QEvent* event) {
+    // A disabled window takes nothing, nor does one off the screen: input can still reach it while
+    // it is hidden (a button held since before it went keeps sending there).
+    if (!isEnabled() || !isVisible()) {
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        return previewKey(static_cast<QKeyEvent&>(*event));
+    }
+    // A second press soon after the first comes as a double click; it opens the menu all the same.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        if (mouse.button() == Qt::RightButton && popupMenu_ != nullptr && popupMenu_->AutoPopup()) {
+            popupMenu_->Popup(mouse.globalPosition().toPoint());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TForm::previewKey(QKeyEvent& event) {
+    // Menu shortcuts come first, before the focused control sees the key.
+    if (popupMenu_ != nullptr && !popupMenu_->isOpen() && popupMenu_->IsShortCut(event)) {
+        return true;
+    }
+    const Qt::KeyboardModifiers state = event.modifiers() & ShiftCtrlAlt;
+    if (event.key() == Qt::Key_Menu && state == Qt::NoModifier && popupMenu_ != nullptr &&
+        popupMenu_->AutoPopup() && !popupMenu_->isOpen()) {
+        // The keyboard's way to the menu opens it where the user is working: on the focused
+        // control, as the pointer's press does under the pointer.
+        const QWidget* at = focusWidget() != nullptr ? focusWidget() : client_;
+        popupMenu_->Popup(at->mapToGlobal(at->rect().center()));
+        return true;
+    }
+    if (state == Qt::AltModifier && event.key() == Qt::Key_F4) {
+        Close(); // also without a window manager to do it
+        return true;
+    }
+    if (state == Qt::AltModifier && event.key() == Qt::Key_Space && systemMenu_) {
+        caption_->showSystemMenu();
+        return true;
+    }
+    if (OnKeyPress) {
+        if (const std::optional<char> typed = typedCharacter(event)) {
+            char key = *typed;
+            invokeHandler([&] { OnKeyPress(this, key); });
+            if (*typed != 0 && key == 0) {
+                return true; // the handler swallowed it (Ctrl+Space types a 0 of its own)
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace tempolumen::toolkit
