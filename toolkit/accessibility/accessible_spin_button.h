@@ -15,6 +15,8 @@ class AccessibleSpinButton : public QAccessibleWidget, public QAccessibleValueIn
 public:
     explicit AccessibleSpinButton(TSpinButton* spin);
     ~AccessibleSpinButton() override;
+    AccessibleSpinButton(const AccessibleSpinButton&) = delete;
+    AccessibleSpinButton& operator=(const AccessibleSpinButton&) = delete;
 
     QString text(QAccessible::Text t) const override;
     void* interface_cast(QAccessible::InterfaceType t) override;

@@ -37,6 +37,7 @@ class SystemTimerSource final : public QObject, public TimerSource {
 public:
     SystemTimerSource();
     ~SystemTimerSource() override;
+    Q_DISABLE_COPY_MOVE(SystemTimerSource)
 
     TimerId startTimer(int intervalMs, std::function<void()> onTick) override;
     void stopTimer(TimerId id) override;

@@ -23,6 +23,7 @@ class TPopupMenu : public QObject {
 public:
     Q_INVOKABLE explicit TPopupMenu(QObject* parent);
     ~TPopupMenu() override;
+    Q_DISABLE_COPY_MOVE(TPopupMenu)
 
     bool AutoPopup() const { return autoPopup_; }
     void setAutoPopup(bool autoPopup) { autoPopup_ = autoPopup; }

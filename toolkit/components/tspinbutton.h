@@ -31,6 +31,7 @@ public:
 
     Q_INVOKABLE explicit TSpinButton(QWidget* parent);
     ~TSpinButton() override;
+    Q_DISABLE_COPY_MOVE(TSpinButton)
 
     void setUpGlyph(const QPixmap& glyph);
     void setDownGlyph(const QPixmap& glyph);

@@ -20,6 +20,7 @@ class TTimer : public QObject {
 public:
     Q_INVOKABLE explicit TTimer(QObject* parent);
     ~TTimer() override;
+    Q_DISABLE_COPY_MOVE(TTimer)
 
     std::uint16_t Interval() const { return interval_; }
     // Throws OutOfResources ("Not enough timers available") when the system refuses a timer;

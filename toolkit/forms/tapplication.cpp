@@ -148,7 +148,7 @@ void TApplication::DestroyForms() {
     mainForm_ = nullptr;
 }
 
-QString TApplication::messageOf(std::exception_ptr error) {
+QString TApplication::messageOf(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -158,7 +158,7 @@ QString TApplication::messageOf(std::exception_ptr error) {
     }
 }
 
-void TApplication::HandleException(std::exception_ptr error) {
+void TApplication::HandleException(const std::exception_ptr& error) {
     QString text = messageOf(error);
     if (!text.endsWith('.')) {
         text += '.';

@@ -25,6 +25,7 @@ public:
 
     TApplication(int& argc, char** argv);
     ~TApplication() override;
+    Q_DISABLE_COPY_MOVE(TApplication)
 
     static TApplication* instance();
 
@@ -64,8 +65,8 @@ public:
 
     // Reports an error from an event handler: a box captioned with the title, the message
     // followed by a full stop. The program goes on.
-    void HandleException(std::exception_ptr error);
-    static QString messageOf(std::exception_ptr error);
+    void HandleException(const std::exception_ptr& error);
+    static QString messageOf(const std::exception_ptr& error);
     // Tests and the benchmark replace the boxes; the presenter is used for both kinds.
     void setErrorPresenter(ErrorPresenter presenter) { presenter_ = std::move(presenter); }
     void setStartupErrorPresenter(ErrorPresenter presenter) {

@@ -340,6 +340,10 @@ int TForm::ShowModal() {
     const QPointer<QWidget> activeBefore = QApplication::activeWindow();
     // Re-enables them however the showing ends.
     struct Reenable {
+        explicit Reenable(std::vector<QPointer<QWidget>> disabledWindows)
+            : windows(std::move(disabledWindows)) {}
+        Reenable(const Reenable&) = delete;
+        Reenable& operator=(const Reenable&) = delete;
         std::vector<QPointer<QWidget>> windows;
         void now() {
             for (const QPointer<QWidget>& window : windows) {
@@ -350,7 +354,7 @@ int TForm::ShowModal() {
             windows.clear();
         }
         ~Reenable() { now(); }
-    } reenable{std::move(disabled)};
+    } reenable(std::move(disabled));
 
     if (!shownBefore_ && position_ == TPosition::poScreenCenter) {
         move(std::max(0, (Screen().Width() - Width()) / 2),

@@ -64,6 +64,7 @@ public:
 
     TForm();
     ~TForm() override;
+    Q_DISABLE_COPY_MOVE(TForm)
 
     // Builds the components from the stored description, then runs OnCreate. An error in
     // OnCreate is reported and construction goes on; an error in the description propagates.
