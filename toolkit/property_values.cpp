@@ -2,6 +2,7 @@
 
 #include "toolkit/colours.h"
 #include "toolkit/enums.h"
+#include "toolkit/glyph.h"
 #include "toolkit/tfont.h"
 
 #include <QIcon>
@@ -115,7 +116,7 @@ template <> TFont PropertyValue<TFont>::read(const QJsonValue& value, LoadContex
 
 template <> QPixmap PropertyValue<QPixmap>::read(const QJsonValue& value, LoadContext& ctx) {
     const QString path = PropertyValue<QString>::read(value, ctx);
-    QPixmap picture(path);
+    const QPixmap picture = loadPicture(path);
     if (picture.isNull()) {
         ctx.fail(QStringLiteral("cannot load the picture \"%1\"").arg(path));
     }
