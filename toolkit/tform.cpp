@@ -87,6 +87,7 @@ TForm::~TForm() {
 
 void TForm::Construct() {
     loadFormDescription(*this);
+    wire();
     if (OnCreate) {
         invokeHandler([this] { OnCreate(this); });
     }

@@ -142,6 +142,9 @@ public:
     TKeyPressEvent OnKeyPress;
 
 protected:
+    // The window class's own wiring, once the description has made every component and before
+    // OnCreate runs.
+    virtual void wire() {}
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

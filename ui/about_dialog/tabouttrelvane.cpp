@@ -7,6 +7,8 @@
 #include "toolkit/tpanel.h"
 #include "toolkit/ttimer.h"
 
+#include <QEvent>
+
 namespace tempolumen::ui {
 
 TAbouttrelvane* Abouttrelvane = nullptr;
@@ -16,6 +18,21 @@ void TAbouttrelvane::OKButtonClick(TObject*) {
 }
 
 void TAbouttrelvane::skapaabout(TObject*) {}
+
+void TAbouttrelvane::wire() {
+    Timer1->suspend(); // built hidden
+}
+
+bool TAbouttrelvane::event(QEvent* event) {
+    if (Timer1 != nullptr) {
+        if (event->type() == QEvent::Hide) {
+            Timer1->suspend();
+        } else if (event->type() == QEvent::Show && Timer1->resume() % 2 != 0) {
+            bytbild(Timer1);
+        }
+    }
+    return TForm::event(event);
+}
 
 void TAbouttrelvane::bytbild(TObject*) {
     const bool programIconShown = ProgramIcon->isVisibleTo(Panel1);
