@@ -196,6 +196,12 @@ void TForm::setFormStyle(TFormStyle style) {
     if (wasShown) {
         Hide(); // the old window leaves the screen at once
     }
+    // Qt makes the window anew for the new style, but not the native windows inside it (the
+    // lamps' on X11), which it leaves pointing at windows that went with the old one: taken
+    // down here with all of them, everything is made anew at the next showing.
+    if (testAttribute(Qt::WA_WState_Created)) {
+        destroy();
+    }
     setWindowFlag(Qt::WindowStaysOnTopHint, style == TFormStyle::fsStayOnTop);
     setGeometry(place);
     if (wasShown) {
