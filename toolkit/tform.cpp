@@ -11,6 +11,7 @@
 #include "toolkit/tscreen.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -248,6 +249,13 @@ void TForm::setVisible(bool visible) {
             activateWindow(); // a window that is shown becomes the active one
         }
         focusFirstControl();
+    }
+}
+
+void TForm::dropBackingStore() {
+    // The repaint manager sizes the store to the window again before it next paints.
+    if (QBackingStore* store = backingStore(); store != nullptr && store->size().width() > 1) {
+        store->resize(QSize(1, 1));
     }
 }
 

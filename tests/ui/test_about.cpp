@@ -14,6 +14,8 @@
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 
+#include <QBackingStore>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -85,6 +87,7 @@ private:
 class TestAbout : public QObject {
     Q_OBJECT
 private slots:
+    void paintMemoryOnlyWhileShown();
     void iconTurnsShownOrHidden_data();
     void iconTurnsShownOrHidden();
     void centredAtFirstShowingThenWhereLeft();
@@ -95,6 +98,31 @@ private slots:
     void refusesASecondModalShowing();
     void closingTheStripWhileUpIsRefused();
 };
+
+// Hidden, the dialog keeps no window-sized memory to paint in; shown again, it is whole.
+void TestAbout::paintMemoryOnlyWhileShown() {
+    test::ProgramFixture program;
+    program.create();
+    ui::TAbouttrelvane& about = program.about();
+    QSize whileUp;
+    program.onNextAboutShowing([&] {
+        QTRY_VERIFY(about.backingStore() != nullptr &&
+                    about.backingStore()->size() == about.size());
+        whileUp = about.backingStore()->size();
+    });
+    program.form().Show();
+    QCOMPARE(whileUp, about.size());
+    QCOMPARE(about.backingStore()->size(), QSize(1, 1));
+
+    QImage again;
+    program.onNextAboutShowing([&] {
+        QTRY_VERIFY(about.backingStore()->size() == about.size());
+        again = about.grab().toImage();
+    });
+    program.form().About1->Click();
+    QCOMPARE(again.size(), about.size() * about.devicePixelRatio());
+    QVERIFY(program.errors.isEmpty());
+}
 
 // The two frames alternate on a 600 ms grid from the dialog's creation, from the second frame,
 // whether the dialog is up or not: each showing opens on the frame of that grid and swaps when it

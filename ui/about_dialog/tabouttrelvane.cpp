@@ -27,6 +27,7 @@ bool TAbouttrelvane::event(QEvent* event) {
     if (Timer1 != nullptr) {
         if (event->type() == QEvent::Hide) {
             Timer1->suspend();
+            dropBackingStore(); // hidden far longer than shown
         } else if (event->type() == QEvent::Show && Timer1->resume() % 2 != 0) {
             bytbild(Timer1);
         }
