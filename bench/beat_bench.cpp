@@ -1,5 +1,7 @@
 // Measures the beat of the real main window under an X server (see run.sh): onset error against
 // the ideal grid beside two references, tick-to-pixels latency, CPU cost, memory, start-up time.
+// With --serve-bpm it only runs the strip at that tempo for --serve-seconds and writes its ticks
+// (monotonic ns, one a line) to --ticks, for an observer outside the process (run.sh).
 
 #include "app/platform.h"
 #include "bench/onset_stats.h"
@@ -18,6 +20,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -242,6 +245,27 @@ std::string residentBreakdown() {
     return text;
 }
 
+void serve(std::uint16_t bpm, int seconds, const std::string& ticksPath,
+           engine::EngineState& state) {
+    stepTempoTo(bpm, state);
+    std::vector<std::int64_t> ticks;
+    ticks.reserve(static_cast<std::size_t>(seconds) * 60 + 64);
+    ui::Form1->Timer1->setOnTimer([&](toolkit::TObject* sender) {
+        ticks.push_back(nowNs());
+        ui::Form1->blinka(sender);
+    });
+    runFor(seconds * 1000);
+    FILE* file = std::fopen(ticksPath.c_str(), "w");
+    if (file == nullptr) {
+        std::fprintf(stderr, "beat_bench: cannot write %s\n", ticksPath.c_str());
+        std::exit(1);
+    }
+    for (const std::int64_t tick : ticks) {
+        std::fprintf(file, "%lld\n", static_cast<long long>(tick));
+    }
+    std::fclose(file);
+}
+
 void printOnsetRow(const char* what, int bpm, const bench::OnsetStats& s) {
     std::printf("| %-24s | %4d | %5d | %7.3f | %7.3f | %7.3f | %+8.3f |\n", what, bpm, s.beats,
                 s.p50, s.p99, s.max, s.drift);
@@ -254,6 +278,9 @@ int main(int argc, char** argv) {
     int cpuSecondsPerTempo = 30;
     std::vector<int> tempos = {120, 320, 960, 1600, 3000};
     const char* program = nullptr;
+    int serveBpm = 0;
+    int serveSeconds = 10;
+    std::string ticksPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--beats") {
@@ -262,6 +289,12 @@ int main(int argc, char** argv) {
             cpuSecondsPerTempo = std::stoi(argv[i + 1]);
         } else if (option == "--program") {
             program = argv[i + 1];
+        } else if (option == "--serve-bpm") {
+            serveBpm = std::stoi(argv[i + 1]);
+        } else if (option == "--serve-seconds") {
+            serveSeconds = std::stoi(argv[i + 1]);
+        } else if (option == "--ticks") {
+            ticksPath = argv[i + 1];
         } else if (option == "--tempos") {
             tempos.clear();
             std::string list = argv[i + 1];
@@ -274,7 +307,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<double> startups;
-    if (program != nullptr) {
+    if (program != nullptr && serveBpm == 0) {
         for (int i = 0; i < 5; ++i) {
             startups.push_back(measureStartup(program));
         }
@@ -298,6 +331,11 @@ int main(int argc, char** argv) {
     ui::Form1->Show();
     dismiss.stop();
     runFor(500);
+    if (serveBpm != 0) {
+        serve(static_cast<std::uint16_t>(serveBpm), serveSeconds, ticksPath, state);
+        app.DestroyForms();
+        return 0;
+    }
 
     std::printf(
         "Beat onset error against the ideal grid (ms; drift = signed error of the last beat)\n\n");

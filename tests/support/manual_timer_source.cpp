@@ -1,6 +1,7 @@
 #include "tests/support/manual_timer_source.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tempolumen::test {
 
@@ -18,6 +19,26 @@ void ManualTimerSource::stopTimer(TimerId id) {
     timers_.erase(id);
 }
 
+void ManualTimerSource::suspendTimer(TimerId id) {
+    if (const auto it = timers_.find(id); it != timers_.end()) {
+        it->second.suspended = true;
+    }
+}
+
+std::uint64_t ManualTimerSource::resumeTimer(TimerId id) {
+    const auto it = timers_.find(id);
+    if (it == timers_.end() || !it->second.suspended) {
+        return 0;
+    }
+    it->second.suspended = false;
+    return std::exchange(it->second.missed, 0);
+}
+
+bool ManualTimerSource::delivers(TimerId id) const {
+    const auto it = timers_.find(id);
+    return it != timers_.end() && !it->second.suspended;
+}
+
 void ManualTimerSource::advance(std::int64_t ms) {
     const std::int64_t target = now_ + ms;
     for (;;) {
@@ -33,6 +54,10 @@ void ManualTimerSource::advance(std::int64_t ms) {
         }
         now_ = next->second.due;
         next->second.due += next->second.interval;
+        if (next->second.suspended) {
+            ++next->second.missed; // on its grid, but not delivered
+            continue;
+        }
         const std::function<void()> tick = next->second.onTick;
         tick(); // may stop or start timers
     }

@@ -18,6 +18,8 @@ public:
 
     TimerId startTimer(int intervalMs, std::function<void()> onTick) override;
     void stopTimer(TimerId id) override;
+    void suspendTimer(TimerId id) override;
+    std::uint64_t resumeTimer(TimerId id) override;
     // Milliseconds on the test's clock.
     std::int64_t nowMs() const { return now_; }
 
@@ -27,6 +29,8 @@ public:
     int activeTimers() const { return static_cast<int>(timers_.size()); }
     // The period of a running timer, or 0.
     int intervalOf(TimerId id) const;
+    // Whether the given timer is running and delivering its ticks.
+    bool delivers(TimerId id) const;
     // When the given timer fires next, or -1.
     std::int64_t dueOf(TimerId id) const;
 
@@ -35,6 +39,8 @@ private:
         int interval;
         std::int64_t due;
         std::function<void()> onTick;
+        bool suspended = false;
+        std::uint64_t missed = 0;
     };
     std::map<TimerId, Timer> timers_;
     std::int64_t now_ = 1'000'000;

@@ -3,6 +3,7 @@
 #include "tests/support/manual_timer_source.h"
 #include "tests/support/test_main.h"
 #include "toolkit/base/errors.h"
+#include "toolkit/base/timer_source.h"
 #include "toolkit/components/ttimer.h"
 
 using namespace tempolumen;
@@ -89,6 +90,51 @@ private slots:
         QVERIFY(t.timer.running());
         clock.advance(250);
         QCOMPARE(t.ticks, 1);
+    }
+
+    // Suspended, a timer delivers nothing and keeps its grid; resuming tells how many ticks fell
+    // due. A new Interval while suspended starts the new period, still suspended.
+    void suspendedKeepsTheGrid() {
+        test::ManualTimerSource clock;
+        CountedTimer t(100);
+        t.timer.loaded();
+        clock.advance(130);
+        QCOMPARE(t.ticks, 1);
+        t.timer.suspend();
+        clock.advance(250); // due at 200, 300
+        QCOMPARE(t.ticks, 1);
+        QCOMPARE(t.timer.resume(), std::uint64_t{2});
+        QCOMPARE(t.timer.resume(), std::uint64_t{0}); // not suspended any more
+        clock.advance(19);
+        QCOMPARE(t.ticks, 1);
+        clock.advance(1); // 400: on the old grid
+        QCOMPARE(t.ticks, 2);
+
+        t.timer.suspend();
+        t.timer.setInterval(70);
+        clock.advance(150);
+        QCOMPARE(t.ticks, 2);
+        QCOMPARE(t.timer.resume(), std::uint64_t{2});
+        clock.advance(60); // the new grid: 70, 140, 210 from the change
+        QCOMPARE(t.ticks, 3);
+    }
+
+    // The same on the kernel's timers: nothing is delivered while suspended, and the ticks that
+    // fell due are counted (wide bounds: a loaded machine may run the loop late).
+    void systemTimerSuspended() {
+        toolkit::SystemTimerSource source;
+        int ticks = 0;
+        const auto id = source.startTimer(20, [&] { ++ticks; });
+        QVERIFY(id != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, 2000);
+        source.suspendTimer(id);
+        const int before = ticks;
+        QTest::qWait(110);
+        QCOMPARE(ticks, before);
+        const std::uint64_t missed = source.resumeTimer(id);
+        QVERIFY2(missed >= 3 && missed <= 12, qPrintable(QString::number(missed)));
+        QTRY_VERIFY_WITH_TIMEOUT(ticks > before, 2000);
+        source.stopTimer(id);
     }
 };
 

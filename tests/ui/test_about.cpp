@@ -16,11 +16,16 @@
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 
+#include <QBackingStore>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 using namespace tempolumen;
 
@@ -44,6 +49,8 @@ std::optional<bool> programIconUp(const ui::TAbouttrelvane& about) {
 class TestAbout : public QObject {
     Q_OBJECT
 private slots:
+    void paintMemoryOnlyWhileShown();
+    void iconTurnsShownOrHidden_data();
     void iconTurnsShownOrHidden();
     void centredAtFirstShowingThenWhereLeft();
     void showingEnds_data();
@@ -55,44 +62,93 @@ private slots:
     void showsTheProjectVersion();
 };
 
-// The two frames alternate every 600 ms of the clock, from the second frame at creation,
-// whether the dialog is up or not; a showing opens on the current frame.
-void TestAbout::iconTurnsShownOrHidden() {
+// Hidden, the dialog keeps no window-sized memory to paint in; shown again, it is whole.
+void TestAbout::paintMemoryOnlyWhileShown() {
     test::ProgramFixture program;
     program.create();
     ui::TAbouttrelvane& about = program.about();
-
-    QCOMPARE(programIconUp(about), std::optional<bool>(false));
-    program.timers.advance(FramePeriod - 1);
-    QCOMPARE(programIconUp(about), std::optional<bool>(false));
-    program.timers.advance(1);
-    QCOMPARE(programIconUp(about), std::optional<bool>(true));
-    program.timers.advance(FramePeriod);
-    QCOMPARE(programIconUp(about), std::optional<bool>(false));
-    program.timers.advance(FramePeriod);
-    QCOMPARE(programIconUp(about), std::optional<bool>(true));
-
-    QList<std::optional<bool>> whileUp;
+    QSize whileUp;
     program.onNextAboutShowing([&] {
-        whileUp << programIconUp(about); // opens where the hidden dialog had got to
-        for (int i = 0; i < 3; ++i) {
-            program.timers.advance(FramePeriod);
-            whileUp << programIconUp(about);
-        }
-        whileUp << std::optional<bool>(about.Image2->isVisible()); // really on the screen
+        QTRY_VERIFY(about.backingStore() != nullptr &&
+                    about.backingStore()->size() == about.size());
+        whileUp = about.backingStore()->size();
+    });
+    program.form().Show();
+    QCOMPARE(whileUp, about.size());
+    QCOMPARE(about.backingStore()->size(), QSize(1, 1));
+
+    QImage again;
+    program.onNextAboutShowing([&] {
+        QTRY_VERIFY(about.backingStore()->size() == about.size());
+        again = about.grab().toImage();
+    });
+    program.form().About1->Click();
+    QCOMPARE(again.size(), about.size() * about.devicePixelRatio());
+    QVERIFY(program.errors.isEmpty());
+}
+
+// The two frames alternate on a 600 ms grid from the dialog's creation, from the second frame,
+// whether the dialog is up or not: each showing opens on the frame of that grid and swaps when it
+// says. While the dialog is hidden its timer delivers nothing (no one would see a swap).
+void TestAbout::iconTurnsShownOrHidden_data() {
+    QTest::addColumn<int>("beforeFirst");  // ms from creation to the first showing
+    QTest::addColumn<int>("beforeSecond"); // ms from the end of the first to the second
+    QTest::newRow("at once, then at once") << 0 << 0;
+    QTest::newRow("just before a swap") << FramePeriod - 1 << FramePeriod - 1;
+    QTest::newRow("on a swap") << FramePeriod << 2 * FramePeriod;
+    QTest::newRow("between swaps") << 2 * FramePeriod + 250 << 3 * FramePeriod + 599;
+    QTest::newRow("long hidden") << 1001 * FramePeriod + 17 << 4000 * FramePeriod + 1;
+}
+
+void TestAbout::iconTurnsShownOrHidden() {
+    QFETCH(int, beforeFirst);
+    QFETCH(int, beforeSecond);
+    test::ProgramFixture program;
+    const std::int64_t created = program.timers.nowMs();
+    program.create();
+    ui::TAbouttrelvane& about = program.about();
+    const auto timer = about.Timer1->timerId();
+    // What a timer that never stopped shows now, and in how many ms it swaps next.
+    const auto onGrid = [&] {
+        const std::int64_t elapsed = program.timers.nowMs() - created;
+        return std::pair(std::optional<bool>((elapsed / FramePeriod) % 2 != 0),
+                         FramePeriod - static_cast<int>(elapsed % FramePeriod));
+    };
+    // Inside a showing: the frame on opening, then the next two swaps at their times.
+    const auto watchShowing = [&] {
+        QVERIFY(program.timers.delivers(timer));
+        const auto [frame, untilSwap] = onGrid();
+        QCOMPARE(programIconUp(about), frame);
+        program.timers.advance(untilSwap - 1);
+        QCOMPARE(programIconUp(about), frame);
+        program.timers.advance(1);
+        QCOMPARE(programIconUp(about), std::optional<bool>(!*frame));
+        program.timers.advance(FramePeriod);
+        QCOMPARE(programIconUp(about), frame);
+        QVERIFY(about.Image2->isVisible() != *frame); // really on the screen
+    };
+
+    QCOMPARE(programIconUp(about), std::optional<bool>(false));
+    QVERIFY(!program.timers.delivers(timer)); // built hidden
+    program.timers.advance(beforeFirst);
+    bool first = false;
+    program.onNextAboutShowing([&] {
+        first = true;
+        watchShowing();
     });
     program.form().Show(); // the start-up showing
-    QCOMPARE(whileUp, (QList<std::optional<bool>>{true, false, true, false, true}));
+    QVERIFY(first);
+    QVERIFY(!program.timers.delivers(timer));
 
-    program.timers.advance(FramePeriod); // hidden again
-    QCOMPARE(programIconUp(about), std::optional<bool>(true));
-    program.timers.advance(FramePeriod);
-    QCOMPARE(programIconUp(about), std::optional<bool>(false));
-
-    std::optional<bool> atSecondShowing;
-    program.onNextAboutShowing([&] { atSecondShowing = programIconUp(about); });
+    program.timers.advance(beforeSecond);
+    bool second = false;
+    program.onNextAboutShowing([&] {
+        second = true;
+        watchShowing();
+    });
     program.form().About1->Click();
-    QCOMPARE(atSecondShowing, std::optional<bool>(false));
+    QVERIFY(second);
+    QVERIFY(!program.timers.delivers(timer));
     QVERIFY(program.errors.isEmpty());
 }
 

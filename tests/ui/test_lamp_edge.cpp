@@ -78,6 +78,38 @@ private slots:
         }
         QVERIFY(program.errors.isEmpty());
     }
+
+    // Lamp 1's box lies one pixel under the panels, so it paints a region of two rectangles; on
+    // the strip it shows the same pixels as lamp 2 of the same size and colour.
+    void overlappedLampAsTheOthers_data() {
+        QTest::addColumn<int>("screenWidth");
+        QTest::newRow("640") << 640;
+        QTest::newRow("800") << 800;
+        QTest::newRow("1024") << 1024;
+    }
+
+    void overlappedLampAsTheOthers() {
+        QFETCH(int, screenWidth);
+        test::ProgramFixture program(screenWidth, screenWidth * 3 / 4);
+        program.create();
+        program.showMainWindow();
+        toolkit::TShape& first = *program.form().lamp(1);
+        toolkit::TShape& second = *program.form().lamp(2);
+        QCOMPARE(first.size(), second.size());
+        QVERIFY(first.geometry().intersects(program.form().Panel1->geometry()));
+        for (const QColor& colour : {QColor(255, 0, 0), QColor(0, 255, 255), QColor(0, 0, 0)}) {
+            first.setBrushColor(colour);
+            second.setBrushColor(colour);
+            const QImage strip =
+                program.form().clientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const qreal ratio = strip.devicePixelRatio();
+            const auto box = [&](const QRect& r) {
+                return strip.copy(QRect((r.topLeft() * ratio), r.size() * ratio));
+            };
+            QCOMPARE(box(first.geometry()), box(second.geometry()));
+        }
+        QVERIFY(program.errors.isEmpty());
+    }
 };
 
 TEMPOLUMEN_TEST_MAIN(TestLampEdge)

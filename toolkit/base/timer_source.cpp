@@ -81,6 +81,26 @@ void SystemTimerSource::stopTimer(TimerId id) {
     timers_.erase(it);
 }
 
+void SystemTimerSource::suspendTimer(TimerId id) {
+    // The kernel goes on counting expirations on the timer's grid; nothing wakes the program.
+    if (const auto it = timers_.find(id); it != timers_.end()) {
+        it->second.notifier->setEnabled(false);
+    }
+}
+
+std::uint64_t SystemTimerSource::resumeTimer(TimerId id) {
+    const auto it = timers_.find(id);
+    if (it == timers_.end() || it->second.notifier->isEnabled()) {
+        return 0;
+    }
+    std::uint64_t expirations = 0;
+    if (::read(it->second.fd, &expirations, sizeof expirations) != sizeof expirations) {
+        expirations = 0; // none fell due (EAGAIN)
+    }
+    it->second.notifier->setEnabled(true);
+    return expirations;
+}
+
 void SystemTimerSource::fire(TimerId id) {
     const auto it = timers_.find(id);
     if (it == timers_.end()) {

@@ -23,6 +23,10 @@ public:
     // Starts a periodic timer. Returns 0 when the system refuses to give one.
     virtual TimerId startTimer(int intervalMs, std::function<void()> onTick) = 0;
     virtual void stopTimer(TimerId id) = 0;
+    // Stops delivering a timer's ticks while it keeps its grid; resumeTimer delivers them again
+    // and says how many fell due in between.
+    virtual void suspendTimer(TimerId id) = 0;
+    virtual std::uint64_t resumeTimer(TimerId id) = 0;
 
     static TimerSource& current();
     // Installs a source for the components created from now on; nullptr restores the system's.
@@ -41,6 +45,8 @@ public:
 
     TimerId startTimer(int intervalMs, std::function<void()> onTick) override;
     void stopTimer(TimerId id) override;
+    void suspendTimer(TimerId id) override;
+    std::uint64_t resumeTimer(TimerId id) override;
 
     // Makes the next startTimer calls fail, as a system out of timers would (fault tests).
     void setRefuse(bool refuse) { refuse_ = refuse; }

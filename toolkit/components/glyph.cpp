@@ -1,7 +1,9 @@
 #include "toolkit/components/glyph.h"
 
 #include <QBitmap>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 
 namespace tempolumen::toolkit {
 
@@ -16,6 +18,13 @@ QPixmap transparentByCorner(const QPixmap& picture) {
     QPixmap result = picture;
     result.setMask(picture.createMaskFromColor(background, Qt::MaskInColor));
     return result;
+}
+
+QPixmap loadPicture(const QString& path) {
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    // Even with the format named, a reader that may detect formats asks every plugin first.
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 } // namespace tempolumen::toolkit

@@ -69,7 +69,7 @@ void TBitBtn::setKind(TBitBtnKind kind) {
     kind_ = kind;
     if (kind == TBitBtnKind::bkOK) {
         setCaption(QStringLiteral("OK"));
-        setGlyph(QPixmap(QStringLiteral(":/toolkit/ok_glyph.xpm")));
+        setGlyph(loadPicture(QStringLiteral(":/toolkit/ok_glyph.xpm")));
         modalResult_ = mrOk;
         setDefault(true);
     }

@@ -14,8 +14,8 @@ namespace tempolumen::toolkit {
 
 TSpinButton::TSpinButton(QWidget* parent)
     : TControl(parent), timers_(TimerSource::current()),
-      upGlyph_(transparentByCorner(QPixmap(QStringLiteral(":/toolkit/arrow_up.xpm")))),
-      downGlyph_(transparentByCorner(QPixmap(QStringLiteral(":/toolkit/arrow_down.xpm")))) {
+      upGlyph_(transparentByCorner(loadPicture(QStringLiteral(":/toolkit/arrow_up.xpm")))),
+      downGlyph_(transparentByCorner(loadPicture(QStringLiteral(":/toolkit/arrow_down.xpm")))) {
     setTabStop(false);
 }
 

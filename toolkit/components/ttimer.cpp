@@ -36,6 +36,24 @@ void TTimer::loaded() {
     updateTimer();
 }
 
+void TTimer::suspend() {
+    if (suspended_) {
+        return;
+    }
+    suspended_ = true;
+    if (id_ != 0) {
+        source_.suspendTimer(id_);
+    }
+}
+
+std::uint64_t TTimer::resume() {
+    if (!suspended_) {
+        return 0;
+    }
+    suspended_ = false;
+    return id_ != 0 ? source_.resumeTimer(id_) : 0;
+}
+
 void TTimer::stop() {
     if (id_ != 0) {
         source_.stopTimer(id_);
@@ -51,6 +69,9 @@ void TTimer::updateTimer() {
     id_ = source_.startTimer(interval_, [this] { tick(); });
     if (id_ == 0) {
         throw OutOfResources(QStringLiteral("Not enough timers available"));
+    }
+    if (suspended_) {
+        source_.suspendTimer(id_);
     }
 }
 

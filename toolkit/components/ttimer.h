@@ -31,6 +31,11 @@ public:
     void setOnTimer(TNotifyEvent handler);
     // Whether a system timer is armed now.
     bool running() const { return id_ != 0; }
+    // Keeps the timer on its grid without delivering its ticks, for as long as nothing needs
+    // them; resume() delivers them again and says how many fell due in between.
+    void suspend();
+    std::uint64_t resume();
+    TimerSource::TimerId timerId() const { return id_; }
 
     // The description has set every property: arm the timer now.
     Q_INVOKABLE void loaded();
@@ -45,6 +50,7 @@ private:
     std::uint16_t interval_ = 1000;
     bool enabled_ = true;
     bool loading_ = true;
+    bool suspended_ = false;
     TNotifyEvent onTimer_;
 };
 

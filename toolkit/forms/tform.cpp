@@ -11,6 +11,7 @@
 #include "toolkit/loader/form_loader.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -87,6 +88,7 @@ TForm::~TForm() {
 
 void TForm::Construct() {
     loadFormDescription(*this);
+    wire();
     if (OnCreate) {
         invokeHandler([this] { OnCreate(this); });
     }
@@ -195,6 +197,12 @@ void TForm::setFormStyle(TFormStyle style) {
     if (wasShown) {
         Hide(); // the old window leaves the screen at once
     }
+    // Qt makes the window anew for the new style, but not the native windows inside it (the
+    // lamps' on X11), which it leaves pointing at windows that went with the old one: taken
+    // down here with all of them, everything is made anew at the next showing.
+    if (testAttribute(Qt::WA_WState_Created)) {
+        destroy();
+    }
     setWindowFlag(Qt::WindowStaysOnTopHint, style == TFormStyle::fsStayOnTop);
     setGeometry(place);
     if (wasShown) {
@@ -241,6 +249,13 @@ void TForm::setVisible(bool visible) {
             activateWindow(); // a window that is shown becomes the active one
         }
         focusFirstControl();
+    }
+}
+
+void TForm::dropBackingStore() {
+    // The repaint manager sizes the store to the window again before it next paints.
+    if (QBackingStore* store = backingStore(); store != nullptr && store->size().width() > 1) {
+        store->resize(QSize(1, 1));
     }
 }
 

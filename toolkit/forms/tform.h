@@ -143,6 +143,12 @@ public:
     TKeyPressEvent OnKeyPress;
 
 protected:
+    // The window class's own wiring, once the description has made every component and before
+    // OnCreate runs.
+    virtual void wire() {}
+    // Gives back the memory the window is painted in (shared with the X server) while it is
+    // off the screen; the next showing paints it anew.
+    void dropBackingStore();
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

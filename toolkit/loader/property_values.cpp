@@ -3,6 +3,7 @@
 #include "toolkit/base/colours.h"
 #include "toolkit/base/enums.h"
 #include "toolkit/base/tfont.h"
+#include "toolkit/components/glyph.h"
 
 #include <QIcon>
 #include <QJsonArray>
@@ -115,7 +116,7 @@ template <> TFont PropertyValue<TFont>::read(const QJsonValue& value, LoadContex
 
 template <> QPixmap PropertyValue<QPixmap>::read(const QJsonValue& value, LoadContext& ctx) {
     const QString path = PropertyValue<QString>::read(value, ctx);
-    QPixmap picture(path);
+    const QPixmap picture = loadPicture(path);
     if (picture.isNull()) {
         ctx.fail(QStringLiteral("cannot load the picture \"%1\"").arg(path));
     }

@@ -7,6 +7,8 @@
 #include "toolkit/components/tpanel.h"
 #include "toolkit/components/ttimer.h"
 
+#include <QEvent>
+
 namespace tempolumen::ui {
 
 TAbouttrelvane* Abouttrelvane = nullptr;
@@ -16,6 +18,22 @@ void TAbouttrelvane::OKButtonClick(TObject*) {
 }
 
 void TAbouttrelvane::skapaabout(TObject*) {}
+
+void TAbouttrelvane::wire() {
+    Timer1->suspend(); // built hidden
+}
+
+bool TAbouttrelvane::event(QEvent* event) {
+    if (Timer1 != nullptr) {
+        if (event->type() == QEvent::Hide) {
+            Timer1->suspend();
+            dropBackingStore(); // hidden far longer than shown
+        } else if (event->type() == QEvent::Show && Timer1->resume() % 2 != 0) {
+            bytbild(Timer1);
+        }
+    }
+    return TForm::event(event);
+}
 
 void TAbouttrelvane::bytbild(TObject*) {
     const bool programIconShown = ProgramIcon->isVisibleTo(Panel1);

@@ -35,6 +35,13 @@ public:
     Q_INVOKABLE void skapaabout(TObject* Sender);
     // Swaps the two frames of the turning icon.
     Q_INVOKABLE void bytbild(TObject* Sender);
+
+protected:
+    // The turning icon's timer sleeps while the dialog is hidden, on its grid: a showing swaps
+    // the frames as often as the ticks it slept through would have, so that the frame shown and
+    // the next swap are those of a timer that never stopped.
+    void wire() override;
+    bool event(QEvent* event) override;
 };
 
 // The one about dialog, filled by start-up right after the main window.

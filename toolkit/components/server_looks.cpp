@@ -1,0 +1,113 @@
+#include "toolkit/components/server_looks.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+
+namespace tempolumen::toolkit {
+namespace {
+
+// Whether the screen takes a look's pixels as they are: 32 bits a pixel, least significant
+// byte first, red, green and blue where QImage::Format_RGB32 keeps them.
+bool takesRgb32(const xcb_setup_t* setup, const xcb_screen_t* screen) {
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
+        return false;
+    }
+    bool formatFits = false;
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem > 0; xcb_format_next(&it)) {
+        if (it.data->depth == screen->root_depth) {
+            formatFits = it.data->bits_per_pixel == 32;
+        }
+    }
+    if (!formatFits) {
+        return false;
+    }
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0;
+         xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
+             xcb_visualtype_next(&visuals)) {
+            const xcb_visualtype_t* visual = visuals.data;
+            if (visual->visual_id == screen->root_visual) {
+                return visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                       visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 &&
+                       visual->blue_mask == 0xff;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+ServerLooks* ServerLooks::instance() {
+    static ServerLooks* const looks = []() -> ServerLooks* {
+        auto* x11 = qGuiApp != nullptr
+                        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                        : nullptr;
+        // The offscreen platform answers to the X11 interface too, without a connection.
+        xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+        if (connection == nullptr) {
+            return nullptr;
+        }
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+        if (screens.rem == 0 || !takesRgb32(setup, screens.data)) {
+            return nullptr;
+        }
+        // Lives as long as the connection: the server frees the pictures when the program ends.
+        return new ServerLooks(connection, screens.data->root, screens.data->root_depth);
+    }();
+    return looks;
+}
+
+ServerLooks::ServerLooks(xcb_connection_t* connection, std::uint32_t root, std::uint8_t depth)
+    : connection_(connection), root_(root), depth_(depth) {}
+
+std::uint32_t ServerLooks::pixmap(const Key& key, const QImage& picture) {
+    const auto it = pixmaps_.find(key);
+    if (it != pixmaps_.end()) {
+        return it->second;
+    }
+    const std::uint32_t id = upload(picture);
+    pixmaps_.emplace(key, id);
+    return id;
+}
+
+std::uint32_t ServerLooks::upload(const QImage& picture) {
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    const auto width = static_cast<std::uint16_t>(pixels.width());
+    const auto height = static_cast<std::uint16_t>(pixels.height());
+    const xcb_pixmap_t id = xcb_generate_id(connection_);
+    xcb_create_pixmap(connection_, depth_, id, root_, width, height);
+    if (gc_ == 0) {
+        gc_ = xcb_generate_id(connection_);
+        const std::uint32_t noExposures = 0;
+        xcb_create_gc(connection_, gc_, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    }
+    // In bands of rows that each fit in one request.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection_)} * 4 - 64;
+    const int bandRows = std::max(1, static_cast<int>(maxBytes / rowBytes));
+    for (int y = 0; y < height; y += bandRows) {
+        const int rows = std::min(bandRows, height - y);
+        // The rows of a QImage of this format lie packed (32-bit pixels pad nothing).
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc_, width,
+                      static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(y), 0, depth_,
+                      static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)),
+                      pixels.constScanLine(y));
+    }
+    return id;
+}
+
+void ServerLooks::show(std::uint32_t window, std::uint32_t picture) {
+    xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP, &picture);
+    xcb_clear_area(connection_, 0, window, 0, 0, 0, 0);
+}
+
+void ServerLooks::flush() {
+    xcb_flush(connection_);
+}
+
+} // namespace tempolumen::toolkit
