@@ -121,7 +121,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const itimerspec schedule{fromNs(periodNs), fromNs(nowNs() + periodNs)};
-    timerfd_settime(timer, TFD_TIMER_ABSTIME, &schedule, nullptr);
+    if (timerfd_settime(timer, TFD_TIMER_ABSTIME, &schedule, nullptr) != 0) {
+        std::fprintf(stderr, "qt_reference: timerfd_settime failed\n");
+        return 1;
+    }
     std::vector<std::int64_t> ticks;
     int litLamp = -1;
     QSocketNotifier notifier(timer, QSocketNotifier::Read);

@@ -9,6 +9,8 @@
 #   --reps N        repetitions from outside (default 5)
 #   --outside-only  leave out the in-process run
 #   beat_bench options (--beats N --cpu-seconds S --tempos 120,320,...) go to the in-process run
+# Environment: TEMPOLUMEN_BENCH_BUILD=DIR uses the programs already built there (no set-up, no
+# build; the smoke test's way); TEMPOLUMEN_BENCH_RUNS=FILE keeps each run's raw line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
