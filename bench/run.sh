@@ -31,7 +31,7 @@ while [[ $# -gt 0 ]]; do
     shift
 done
 if ((quick)) && ((${#inprocess_options[@]} == 0)); then
-    inprocess_options=(--beats 200 --cpu-seconds 5 --tempos 120,3000)
+    inprocess_options=(--beats 200 --cpu-seconds 5 --tempos "120,3000")
 fi
 
 if [[ -z ${TEMPOLUMEN_BENCH_BUILD:-} ]]; then
@@ -52,9 +52,9 @@ unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY SE
 # task_counters PID: per thread "tid cpu_ns timeslices context_switches" (schedstat: time on a
 # CPU and timeslices run; status: voluntary + involuntary context switches).
 task_counters() {
-    local task cpu wait slices
+    local task cpu _waited slices
     for task in /proc/"$1"/task/*; do
-        read -r cpu wait slices <"$task/schedstat" || continue
+        read -r cpu _waited slices <"$task/schedstat" || continue
         awk -v tid="${task##*/}" -v cpu="$cpu" -v slices="$slices" \
             '/^voluntary_ctxt_switches/ { v = $2 } /^nonvoluntary_ctxt_switches/ { n = $2 }
              END { print tid, cpu, slices, v + n }' "$task/status" || continue

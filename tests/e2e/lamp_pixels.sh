@@ -2,6 +2,7 @@
 # Every lamp in every colour and dark, as the X server shows it, pixel for pixel the look the
 # painted path draws (lamp_looks), at the device pixel ratio LAMP_RATIO; and the same again
 # after stay-on-top has made the strip's window anew.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 : "${LAMP_LOOKS_BIN:?}" "${LAMP_RATIO:?}"
 e2e_begin "lamp_pixels_at_$LAMP_RATIO"
@@ -11,7 +12,9 @@ width=$((SCREEN_W / ratio)) # the screen as the program sees it
 export QT_SCALE_FACTOR=$ratio
 e2e_start_to_strip
 unset QT_SCALE_FACTOR
-# The lamps' band of the client area, in device pixels.
+# The lamps' band of the client area, in device pixels (the scaled height rounded up, then
+# multiplied out).
+# shellcheck disable=SC2017
 area="$((3 * ratio)),$(((STRIP_Y + 21) * ratio)),$(((width - 6) * ratio)),$(((81 * width + 639) / 640 * ratio))"
 
 shots=()
@@ -55,6 +58,7 @@ for lamp in 1 2 3 4 5 6 7; do
         grep -q " $lamp $colour same\$" "$report" || e2e_fail "lamp $lamp never seen $colour"
     done
 done
-grep -q "after-F8-.* 2 green same\$" "$report" && grep -q "after-F8-.* 2 dark same\$" "$report" ||
+if ! grep -q "after-F8-.* 2 green same\$" "$report" || ! grep -q "after-F8-.* 2 dark same\$" "$report"; then
     e2e_fail "after F8 the lamps show their looks"
+fi
 e2e_finish
