@@ -39,16 +39,27 @@ works_through() {
 
 # As root the process limit does not bind; the program then runs as nobody, who has no other
 # processes.
+# The build folder may be closed to nobody (a checkout under a private folder), so it runs a copy
+# of the program from a folder of its own that anyone may enter.
 RUN_AS=()
+PROGRAM_FOR_NOBODY=$TEMPOLUMEN_BIN
 if [[ $(id -u) == 0 ]]; then
     RUN_AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups env -u XDG_RUNTIME_DIR HOME=/nonexistent)
+    NOBODY_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tempolumen-nobody.XXXXXX")
+    chmod 755 "$NOBODY_DIR"
+    install -m 755 "$TEMPOLUMEN_BIN" "$NOBODY_DIR/tempolumen"
+    PROGRAM_FOR_NOBODY=$NOBODY_DIR/tempolumen
+    trap 'rm -rf "$NOBODY_DIR"; e2e_cleanup' EXIT
 fi
 
 # limited WHAT must-run|either ULIMIT-OPTIONS...: the program under `ulimit OPTIONS`.
 limited() {
-    local what=$1 expect=$2 i outcome=hangs run_as=()
+    local what=$1 expect=$2 i outcome=hangs run_as=() program=$TEMPOLUMEN_BIN
     shift 2
-    [[ $1 == -u ]] && run_as=("${RUN_AS[@]}")
+    if [[ $1 == -u ]]; then
+        run_as=("${RUN_AS[@]}")
+        program=$PROGRAM_FOR_NOBODY
+    fi
     APP_RUNS=$((APP_RUNS + 1))
     APP_LOG="$E2E_TMP/program-$APP_RUNS.log"
     # Only the standard three open, as from a fresh session, whatever the test runner left open.
@@ -57,7 +68,7 @@ limited() {
             fd=${path##*/}
             ((fd > 2)) && eval "exec $fd>&-" 2>/dev/null
         done
-        ulimit "$@" && exec "${run_as[@]}" "$TEMPOLUMEN_BIN"
+        ulimit "$@" && exec "${run_as[@]}" "$program"
     ) >"$APP_LOG" 2>&1 &
     APP_PID=$!
     for ((i = 0; i < $(e2e_polls 10); i++)); do
