@@ -5,6 +5,7 @@
 // Usage: qt_reference --bpm N --seconds S --ticks FILE
 
 #include "bench/lamp_layout.h"
+#include "bench/reference_options.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -74,22 +75,12 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    int bpm = 120;
-    double seconds = 10;
-    std::string ticksPath;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--bpm") {
-            bpm = std::stoi(argv[i + 1]);
-        } else if (option == "--seconds") {
-            seconds = std::stod(argv[i + 1]);
-        } else if (option == "--ticks") {
-            ticksPath = argv[i + 1];
-        } else {
-            std::fprintf(stderr, "usage: qt_reference --bpm N --seconds S --ticks FILE\n");
-            return 2;
-        }
+    const std::optional<ReferenceOptions> options =
+        readReferenceOptions(argc, argv, "qt_reference");
+    if (!options) {
+        return 2;
     }
+    const auto [bpm, seconds, ticksPath] = *options;
     // As the program runs: the xcb platform and Qt's own event dispatcher.
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_NO_GLIB", "1");

@@ -5,6 +5,7 @@
 // Usage: xcb_floor --bpm N --seconds S --ticks FILE
 
 #include "bench/lamp_layout.h"
+#include "bench/reference_options.h"
 
 #include <xcb/xcb.h>
 
@@ -83,21 +84,11 @@ xcb_pixmap_t makeLook(xcb_connection_t* connection, const xcb_screen_t* screen,
 } // namespace
 
 int main(int argc, char** argv) {
-    int bpm = 120;
-    double seconds = 10;
-    std::string ticksPath;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--bpm") {
-            bpm = std::stoi(argv[i + 1]);
-        } else if (option == "--seconds") {
-            seconds = std::stod(argv[i + 1]);
-        } else if (option == "--ticks") {
-            ticksPath = argv[i + 1];
-        } else {
-            fail("usage: xcb_floor --bpm N --seconds S --ticks FILE");
-        }
+    const std::optional<ReferenceOptions> options = readReferenceOptions(argc, argv, "xcb_floor");
+    if (!options) {
+        return 2;
     }
+    const auto [bpm, seconds, ticksPath] = *options;
     if (bpm <= 0 || seconds <= 0) {
         fail("--bpm and --seconds must be positive");
     }
