@@ -35,9 +35,11 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-if ! "${as_root[@]}" apt-get install -y -q --no-install-recommends "${wanted[@]}"; then
-    "${as_root[@]}" apt-get update -q
-    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${wanted[@]}" || {
+# Another install (an unattended upgrade, a second checkout setting up) may hold the lock: wait.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+if ! "${as_root[@]}" "${apt[@]}" install -y -q --no-install-recommends "${wanted[@]}"; then
+    "${as_root[@]}" "${apt[@]}" update -q
+    "${as_root[@]}" "${apt[@]}" install -y -q --no-install-recommends "${wanted[@]}" || {
         echo "setup: could not install: ${wanted[*]}" >&2
         exit 1
     }
