@@ -1,10 +1,10 @@
 #include "app/startup_checks.h"
 
+#include "toolkit/x11/display_probe.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-
-#include <xcb/xcb.h>
 
 #include <csignal>
 #include <cstdio>
@@ -100,22 +100,7 @@ std::optional<std::string> displayProblem() {
         }
         return std::string("cannot connect to an X display: DISPLAY is not set");
     }
-    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    const int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    switch (error) {
-    case 0:
-        return std::nullopt;
-    case XCB_CONN_CLOSED_PARSE_ERR:
-        return "cannot connect to the X display " + quoted(display) +
-               ": that is not a display name";
-    case XCB_CONN_CLOSED_INVALID_SCREEN:
-        return "cannot connect to the X display " + quoted(display) +
-               ": the server has no such screen";
-    default:
-        return "cannot connect to the X display " + quoted(display) +
-               " (no X server there, or it refused the connection)";
-    }
+    return toolkit::x11DisplayProblem(display);
 }
 
 QtMessageHandler qtHandler = nullptr;
