@@ -189,9 +189,12 @@ e2e_time_range() {
 }
 
 # e2e_start_x [--wm]: a private Xvfb on a free display, optionally with openbox.
+# E2E_XVFB_SCREENS replaces its one screen ("-screen 0 1024x768x24") with others; E2E_SCREEN
+# is then the one the program runs on (DISPLAY=:N.S), of SCREEN_W x SCREEN_H.
 e2e_start_x() {
-    local displayfile="$E2E_TMP/display" i
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
+    local displayfile="$E2E_TMP/display" i screens=(-screen 0 "${SCREEN_W}x${SCREEN_H}x24")
+    [[ -n "${E2E_XVFB_SCREENS:-}" ]] && read -ra screens <<<"$E2E_XVFB_SCREENS"
+    Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp -noreset \
         3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for ((i = 0; i < $(e2e_polls 10); i++)); do
@@ -204,7 +207,7 @@ e2e_start_x() {
         cat "$E2E_TMP/xvfb.log" >&2
         e2e_fatal "Xvfb did not start"
     fi
-    DISPLAY=":$(head -n1 "$displayfile")"
+    DISPLAY=":$(head -n1 "$displayfile")${E2E_SCREEN:+.$E2E_SCREEN}"
     export DISPLAY
     for ((i = 0; i < $(e2e_polls 10); i++)); do
         xdpyinfo >/dev/null 2>&1 && break

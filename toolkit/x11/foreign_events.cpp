@@ -15,7 +15,7 @@
 namespace tempolumen::toolkit {
 namespace {
 
-// The client message types Qt's X11 platform acts on or ignores on purpose, the protocols first.
+// The client message types Qt's X11 platform acts on or ignores on purpose, WM_PROTOCOLS first.
 constexpr const char* KnownTypes[] = {
     "WM_PROTOCOLS",
     "XdndEnter",
@@ -30,6 +30,11 @@ constexpr const char* KnownTypes[] = {
     "_NET_WM_STATE",
     "WM_CHANGE_STATE",
     "_QT_CLOSE_CONNECTION",
+};
+// The window manager protocols Qt takes part in (WM_PROTOCOLS' first datum).
+constexpr const char* KnownProtocols[] = {
+    "WM_DELETE_WINDOW",     "WM_TAKE_FOCUS",        "_NET_WM_PING",
+    "_NET_WM_SYNC_REQUEST", "_NET_WM_CONTEXT_HELP",
 };
 
 template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -70,6 +75,22 @@ bool takeOnlyPlace(xcb_configure_notify_event_t& event) {
     return true;
 }
 
+template <std::size_t N>
+std::vector<std::uint32_t> atoms(xcb_connection_t* connection, const char* const (&names)[N]) {
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const char* name : names) {
+        cookies.push_back(
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
+    }
+    std::vector<std::uint32_t> result;
+    for (const xcb_intern_atom_cookie_t cookie : cookies) {
+        const Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+        result.push_back(reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
+    }
+    return result;
+}
+
 } // namespace
 
 ForeignEventFilter::ForeignEventFilter() {
@@ -77,16 +98,8 @@ ForeignEventFilter::ForeignEventFilter() {
     if (screen == nullptr) {
         return;
     }
-    std::vector<xcb_intern_atom_cookie_t> cookies;
-    for (const char* name : KnownTypes) {
-        cookies.push_back(xcb_intern_atom(screen->connection, 0,
-                                          static_cast<std::uint16_t>(std::strlen(name)), name));
-    }
-    for (const xcb_intern_atom_cookie_t cookie : cookies) {
-        const Reply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(screen->connection, cookie, nullptr), &std::free);
-        known_.push_back(reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
-    }
+    known_ = atoms(screen->connection, KnownTypes);
+    protocols_ = atoms(screen->connection, KnownProtocols);
 }
 
 bool ForeignEventFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -104,6 +117,10 @@ bool ForeignEventFilter::nativeEventFilter(const QByteArray& eventType, void* me
             return true;
         }
         if (client.type == known_.front()) {
+            if (std::find(protocols_.begin(), protocols_.end(), client.data.data32[0]) ==
+                protocols_.end()) {
+                return true;
+            }
             const QWindow* window = windowOf(client.window);
             return window != nullptr && !window->isTopLevel();
         }

@@ -11,7 +11,12 @@
 //   xprobe now                              the monotonic time in ms
 //   xprobe close [--wm] ID                  asks the window to close: WM_DELETE_WINDOW to it,
 //                                           or with --wm _NET_CLOSE_WINDOW to the window manager
+//   xprobe configure ID X,Y,W,H             a synthetic ConfigureNotify to the window
+//   xprobe message [--count N] ID TYPE [ATOM]
+//                                           N client messages of type TYPE (default 1), the
+//                                           first datum ATOM
 #include "close_request.h"
+#include "foreign_event.h"
 #include "screen_probe.h"
 
 #include <QCryptographicHash>
@@ -29,7 +34,8 @@ namespace {
 
 int usage() {
     std::fputs("usage: xprobe pixels X,Y... | watch [--ms N] [--every M] X,Y... | hash X,Y,W,H"
-               " | save X,Y,W,H FILE | now | close [--wm] ID\n",
+               " | save X,Y,W,H FILE | now | close [--wm] ID | configure ID X,Y,W,H"
+               " | message [--count N] ID TYPE [ATOM]\n",
                stderr);
     return 2;
 }
@@ -138,9 +144,50 @@ int close(QStringList args) {
     return request.send(window, route) ? 0 : 1;
 }
 
+// What any client may send a window, from a connection of its own.
+int foreign(const QString& command, QStringList args) {
+    int count = 1;
+    if (args.size() >= 2 && args.first() == QLatin1String("--count")) {
+        args.removeFirst();
+        bool ok = false;
+        count = args.takeFirst().toInt(&ok);
+        if (!ok || count < 1) {
+            return usage();
+        }
+    }
+    bool ok = false;
+    const std::uint32_t window = args.isEmpty() ? 0 : args.takeFirst().toUInt(&ok, 0);
+    if (!ok) {
+        return usage();
+    }
+    ForeignEvent sender;
+    if (command == QLatin1String("configure") && args.size() == 1) {
+        const auto box = rect(args.first());
+        if (!box) {
+            return usage();
+        }
+        return sender.configure(window, box->x(), box->y(), box->width(), box->height()) ? 0 : 1;
+    }
+    if (command == QLatin1String("message") && (args.size() == 1 || args.size() == 2)) {
+        return sender.message(window, args.at(0).toStdString(),
+                              args.size() == 2 ? args.at(1).toStdString() : std::string(), count)
+                   ? 0
+                   : 1;
+    }
+    return usage();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 &&
+        (std::strcmp(argv[1], "configure") == 0 || std::strcmp(argv[1], "message") == 0)) {
+        QStringList args;
+        for (int i = 2; i < argc; ++i) {
+            args << QString::fromLocal8Bit(argv[i]);
+        }
+        return foreign(QString::fromLatin1(argv[1]), args);
+    }
     if (argc >= 2 && std::strcmp(argv[1], "close") == 0) {
         QStringList args;
         for (int i = 2; i < argc; ++i) {
