@@ -22,9 +22,8 @@ int main(int, char** argv) {
     // a geometry, a style sheet, a mirrored layout), so it sees the program's name alone.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    app::reportCrashAsLostDisplay(true);
+    app::reportCrashWhileConnectingAsLostDisplay();
     toolkit::TApplication application(qtArgc, qtArgv);
-    app::reportCrashAsLostDisplay(false);
     // The installed desktop entry's id (packaging/); setTitle below makes the window class
     // "Tempolumen".
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tempolumen.Tempolumen"));

@@ -3,6 +3,7 @@
 #include "toolkit/x11/display_probe.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -136,8 +137,10 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     }
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 std::string lostDisplayMessage;
 struct sigaction crashBefore {};
+bool reportingCrash = false;
 
 extern "C" void onCrashWhileConnecting(int) {
     [[maybe_unused]] const ssize_t written =
@@ -145,19 +148,32 @@ extern "C" void onCrashWhileConnecting(int) {
     ::_exit(1);
 }
 
-} // namespace
-
-void reportCrashAsLostDisplay(bool on) {
-    if (on) {
-        lostDisplayMessage = "tempolumen: lost the X display " + quoted(qgetenv("DISPLAY")) +
-                             " while connecting to it\n";
-        struct sigaction action {};
-        action.sa_handler = onCrashWhileConnecting;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGSEGV, &action, &crashBefore);
-    } else {
+void stopReportingCrash() {
+    if (reportingCrash) {
+        reportingCrash = false;
         sigaction(SIGSEGV, &crashBefore, nullptr);
     }
+}
+#endif
+
+} // namespace
+
+void reportCrashWhileConnectingAsLostDisplay() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own report says more, of this crash as of any other.
+    return;
+#else
+    lostDisplayMessage = "tempolumen: lost the X display " + quoted(qgetenv("DISPLAY")) +
+                         " while connecting to it\n";
+    struct sigaction action {};
+    action.sa_handler = onCrashWhileConnecting;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGSEGV, &action, &crashBefore);
+    reportingCrash = true;
+    // Qt runs the pre-routines once its platform has connected and read the screens, before
+    // anything else of the application object is made.
+    qAddPreRoutine(stopReportingCrash);
+#endif
 }
 
 void raiseOpenFileLimit() {
