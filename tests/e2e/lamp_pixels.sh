@@ -60,6 +60,8 @@ if ((rc == 0)) && [[ -z "$bad" ]]; then
 else
     e2e_fail "lamps that are not the painted look (of $(wc -l <"$report") seen): $bad"
 fi
+e2e_expect_eq "Qt's painting warnings on standard error" \
+    "$(grep -c -E '^(QWidget|QPainter|QPaintDevice|QBackingStore)' "$APP_LOG")" 0
 for lamp in 1 2 3 4 5 6 7; do
     for colour in dark red green yellow aqua; do
         grep -q " $lamp $colour same\$" "$report" || e2e_fail "lamp $lamp never seen $colour"

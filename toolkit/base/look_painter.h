@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <tuple>
 
-class QPaintEngine;
 class QRegion;
 
 namespace tempolumen::toolkit {
@@ -44,8 +43,8 @@ public:
     virtual void show(const Picture& look) = 0;
     // Draws the look where Qt asks for it (a paint event, an expose).
     virtual void paint(const Picture& look, const QRegion& region) = 0;
-    // The engine Qt paints the figure with: Qt's own, or none where Qt must not paint it.
-    virtual QPaintEngine* paintEngine(QPaintEngine* qts) const = 0;
+    // Whether Qt paints the figure with its own engine (else with none: Qt must not paint it).
+    virtual bool paintedByQt() const = 0;
 };
 
 } // namespace tempolumen::toolkit

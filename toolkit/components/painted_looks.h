@@ -14,7 +14,7 @@ public:
     Picture keep(const Key& key, QPixmap drawn) override;
     void show(const Picture& look) override;
     void paint(const Picture& look, const QRegion& region) override;
-    QPaintEngine* paintEngine(QPaintEngine* qts) const override { return qts; }
+    bool paintedByQt() const override { return true; }
 
 private:
     QWidget& figure_;

@@ -24,7 +24,7 @@ TShape::TShape(QWidget* parent) : TControl(parent), painter_(ServerLookPainter::
 TShape::~TShape() = default;
 
 QPaintEngine* TShape::paintEngine() const {
-    return painter_->paintEngine(TControl::paintEngine());
+    return painter_->paintedByQt() ? TControl::paintEngine() : nullptr;
 }
 
 void TShape::setShape(TShapeType shape) {

@@ -26,7 +26,7 @@ public:
     Picture keep(const Key& key, QPixmap drawn) override;
     void show(const Picture& look) override;
     void paint(const Picture& look, const QRegion& region) override;
-    QPaintEngine* paintEngine(QPaintEngine*) const override { return nullptr; }
+    bool paintedByQt() const override { return false; }
 
     // Copies the looks changed since the last time and sends them.
     static void showChanges();
