@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <tuple>
 
 class QRegion;
@@ -35,14 +36,17 @@ public:
         QSize size; // in device pixels
     };
 
+    // The figure's look of now, drawn (and kept) on first use; asked for only when it is shown.
+    using Source = std::function<const Picture&()>;
+
     virtual ~LookPainter() = default;
     // The painter's form of a look just drawn (device pixels, opaque).
     virtual Picture keep(const Key& key, QPixmap drawn) = 0;
-    // The look to show from now on; it reaches the screen when the event loop is next about to
-    // wait, with every other change made until then.
-    virtual void show(const Picture& look) = 0;
+    // The figure's look has changed, or its window: the look of then reaches the screen when
+    // the event loop is next about to wait, with every other change made until then.
+    virtual void show() = 0;
     // Draws the look where Qt asks for it (a paint event, an expose).
-    virtual void paint(const Picture& look, const QRegion& region) = 0;
+    virtual void paint(const QRegion& region) = 0;
     // Whether Qt paints the figure with its own engine (else with none: Qt must not paint it).
     virtual bool paintedByQt() const = 0;
 };

@@ -11,11 +11,12 @@ LookPainter::Picture PaintedLooks::keep(const Key&, QPixmap drawn) {
     return Picture{std::move(drawn), 0, size};
 }
 
-void PaintedLooks::show(const Picture&) {
+void PaintedLooks::show() {
     figure_.update(); // painted with the window's other repaints of this moment
 }
 
-void PaintedLooks::paint(const Picture& look, const QRegion& region) {
+void PaintedLooks::paint(const QRegion& region) {
+    const Picture& look = look_();
     QPainter painter(&figure_);
     if (region.rectCount() <= 1) {
         painter.drawPixmap(0, 0, look.pixmap);

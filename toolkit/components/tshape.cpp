@@ -12,9 +12,12 @@
 
 namespace tempolumen::toolkit {
 
-TShape::TShape(QWidget* parent) : TControl(parent), painter_(ServerLookPainter::make(*this)) {
+TShape::TShape(QWidget* parent)
+    : TControl(parent), painter_(ServerLookPainter::make(
+                            *this, [this]() -> const auto& { return look(); })) {
     if (painter_ == nullptr) {
-        painter_ = std::make_unique<PaintedLooks>(*this);
+        painter_ = std::make_unique<PaintedLooks>(
+            *this, [this]() -> const auto& { return look(); });
     }
     // Paints its whole box itself (the parent's colour around the figure), so a lamp change
     // repaints that lamp alone and not the strip behind it.
@@ -38,9 +41,7 @@ void TShape::setBrushColor(const QColor& colour) {
         return;
     }
     brush_ = colour;
-    if (!size().isEmpty()) { // else shown when it has a size
-        painter_->show(look());
-    }
+    painter_->show();
     if (QAccessible::isActive()) { // a beat pays nothing for it while no reader listens
         QAccessibleEvent event(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&event);
@@ -100,9 +101,7 @@ bool TShape::event(QEvent* event) {
         looksChecked_ = false;
         [[fallthrough]];
     case QEvent::WinIdChange: // a new window (the first, or when the top-level is made anew)
-        if (!size().isEmpty()) {
-            painter_->show(look());
-        }
+        painter_->show();
         break;
     default:
         break;
@@ -111,7 +110,7 @@ bool TShape::event(QEvent* event) {
 }
 
 void TShape::paintEvent(QPaintEvent* event) {
-    painter_->paint(look(), event->region());
+    painter_->paint(event->region());
 }
 
 void TShape::paintFigure(QPainter& painter) const {

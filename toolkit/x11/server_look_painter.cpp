@@ -31,16 +31,16 @@ void watchForChanges() {
 
 } // namespace
 
-std::unique_ptr<LookPainter> ServerLookPainter::make(QWidget& figure) {
+std::unique_ptr<LookPainter> ServerLookPainter::make(QWidget& figure, Source look) {
     ServerLooks* looks = ServerLooks::instance();
     if (looks == nullptr) {
         return nullptr;
     }
-    return std::unique_ptr<LookPainter>(new ServerLookPainter(figure, *looks));
+    return std::unique_ptr<LookPainter>(new ServerLookPainter(figure, std::move(look), *looks));
 }
 
-ServerLookPainter::ServerLookPainter(QWidget& figure, ServerLooks& looks)
-    : figure_(figure), looks_(looks) {
+ServerLookPainter::ServerLookPainter(QWidget& figure, Source look, ServerLooks& looks)
+    : figure_(figure), look_(std::move(look)), looks_(looks) {
     // A window of its own: Qt paints nothing here and its backing store never covers it. Its
     // siblings become windows too, so that the panels over lamp 1's edge stay over it.
     figure.setAttribute(Qt::WA_NativeWindow);
@@ -61,27 +61,28 @@ LookPainter::Picture ServerLookPainter::keep(const Key& key, QPixmap drawn) {
     return picture;
 }
 
-void ServerLookPainter::show(const Picture& look) {
-    shown_ = look;
+void ServerLookPainter::show() {
     if (!pending_) {
         pending_ = true;
         changed().push_back(this);
     }
 }
 
-void ServerLookPainter::paint(const Picture& look, const QRegion&) {
+void ServerLookPainter::paint(const QRegion&) {
     // An expose: the server has left the window as it was, and the look goes there now.
-    shown_ = look;
     copy();
     looks_.flush();
 }
 
 void ServerLookPainter::copy() {
-    // Not on the server yet: the window gets its look at its first expose.
-    if (!figure_.testAttribute(Qt::WA_WState_Created) || figure_.internalWinId() == 0) {
+    // Not on the server yet: the window gets its look at its first expose. Nor drawn yet, at a
+    // size it may only pass through while the window is laid out.
+    if (!figure_.testAttribute(Qt::WA_WState_Created) || figure_.internalWinId() == 0 ||
+        figure_.size().isEmpty()) {
         return;
     }
-    looks_.show(static_cast<std::uint32_t>(figure_.internalWinId()), shown_.onServer, shown_.size);
+    const Picture& look = look_();
+    looks_.show(static_cast<std::uint32_t>(figure_.internalWinId()), look.onServer, look.size);
 }
 
 void ServerLookPainter::showChanges() {

@@ -17,27 +17,27 @@ class ServerLooks;
 class ServerLookPainter final : public LookPainter {
 public:
     // A painter for the figure, or nullptr where the X server cannot keep its looks.
-    static std::unique_ptr<LookPainter> make(QWidget& figure);
+    static std::unique_ptr<LookPainter> make(QWidget& figure, Source look);
 
     ~ServerLookPainter() override;
     ServerLookPainter(const ServerLookPainter&) = delete;
     ServerLookPainter& operator=(const ServerLookPainter&) = delete;
 
     Picture keep(const Key& key, QPixmap drawn) override;
-    void show(const Picture& look) override;
-    void paint(const Picture& look, const QRegion& region) override;
+    void show() override;
+    void paint(const QRegion& region) override;
     bool paintedByQt() const override { return false; }
 
     // Copies the looks changed since the last time and sends them.
     static void showChanges();
 
 private:
-    ServerLookPainter(QWidget& figure, ServerLooks& looks);
+    ServerLookPainter(QWidget& figure, Source look, ServerLooks& looks);
     void copy();
 
     QWidget& figure_;
+    Source look_;
     ServerLooks& looks_;
-    Picture shown_;
     bool pending_ = false;
 };
 
