@@ -31,7 +31,7 @@ configure() {
             >"$log" 2>&1; then
         cat "$log" >&2
         fail "$name: configure failed"
-        compile= link=
+        compile='' link=''
         return
     fi
     compile=$(grep '"command": .*/app/main\.cpp"' "$out/compile_commands.json" || true)

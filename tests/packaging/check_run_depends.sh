@@ -91,7 +91,9 @@ for file in $plugins $fonts; do
     fi
     needed+=("$package")
 done
-grep -qxF -f <(printf '%s\n' $plugins) <<<"$mapped" || fail "the plugins Qt names are not in the program's maps"
+for plugin in $plugins; do
+    grep -qxF "$plugin" <<<"$mapped" || fail "Qt says it loaded $plugin, which the program has not mapped"
+done
 
 # Nothing more: each named package holds something that the running program has loaded.
 for name in $names; do
