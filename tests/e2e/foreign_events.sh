@@ -7,9 +7,21 @@
 source "$E2E_LIB"
 e2e_begin foreign_events
 e2e_start_x
-e2e_start_to_strip
 
 rss_mb() { awk '/^VmRSS:/ { print int($2 / 1024) }' "/proc/$APP_PID/status"; }
+
+e2e_step "the about dialog told it is 16000x16000"
+e2e_start_program
+dialog=$(e2e_wait_window "$DIALOG_TITLE" 20) || e2e_fatal "the about dialog comes up"
+read -r x y w h < <(e2e_geometry "$dialog")
+before=$(rss_mb)
+"$XPROBE_BIN" configure "$dialog" "$x,$y,16000,16000" || e2e_fail "xprobe sends a ConfigureNotify"
+sleep 1 # the icon's animation repaints the dialog meanwhile
+e2e_expect_between "memory grown (MB)" "$(($(rss_mb) - before))" -1000 64
+e2e_expect_eq "the dialog's size on the server" "$(e2e_geometry "$dialog")" "$x $y $w $h"
+e2e_dismiss_dialog || e2e_fatal "Return takes the dialog away"
+STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 20) || e2e_fatal "the strip is on the screen after OK"
+xdotool mousemove $(($(lamp_x 6) + 64)) "$(lamp_y 6)"
 
 # chasing WHAT: the lamps go on chasing in red, one at a time, each beat in its place.
 chasing() {

@@ -98,6 +98,9 @@ bool TShape::event(QEvent* event) {
     case QEvent::ScreenChangeInternal: // a new screen, or the same one at another pixel ratio
     case QEvent::PaletteChange:        // the parent's colour reaches the figure this way
     case QEvent::ParentChange:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
         looksChecked_ = false;
         [[fallthrough]];
     case QEvent::WinIdChange: // a new window (the first, or when the top-level is made anew)
