@@ -6,9 +6,9 @@
 #include "toolkit/components/tpopupmenu.h"
 #include "toolkit/forms/caption_bar.h"
 #include "toolkit/forms/dialog_hints.h"
-#include "toolkit/forms/screen_place.h"
 #include "toolkit/forms/tapplication.h"
 #include "toolkit/forms/tscreen.h"
+#include "toolkit/forms/window_requests.h"
 #include "toolkit/loader/form_loader.h"
 
 #include <QApplication>
@@ -158,7 +158,13 @@ void TForm::takeBackSize() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (minimumSize() == maximumSize() && size() != minimumSize()) {
+            // A maximised or full-screen state is refused on its own; leaving it gives the
+            // window its size back.
+            if (minimumSize() != maximumSize() || size() == minimumSize() ||
+                (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                return;
+            }
+            if (!resizeOnScreen(*this, minimumSize())) {
                 resize(minimumSize());
             }
         },
@@ -474,6 +480,7 @@ void TForm::takeKeyboardBack() {
         (focus == nullptr || inDisabledWindow(focus))) {
         raise();
         activateWindow();
+        giveKeyboard(*this);
         focusFirstControl();
     }
 }

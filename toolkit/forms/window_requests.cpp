@@ -1,4 +1,4 @@
-#include "toolkit/forms/screen_place.h"
+#include "toolkit/forms/window_requests.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -59,6 +59,29 @@ std::optional<ScreenPlace> placeOnScreen(const QWidget& window) {
         return std::nullopt;
     }
     return ScreenPlace{QPoint(geometry->x, geometry->y), QPoint(client->dst_x, client->dst_y)};
+}
+
+void giveKeyboard(const QWidget& window) {
+    xcb_connection_t* connection = connectionOf(window);
+    if (connection == nullptr) {
+        return;
+    }
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT,
+                        static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+}
+
+bool resizeOnScreen(const QWidget& window, QSize size) {
+    xcb_connection_t* connection = connectionOf(window);
+    if (connection == nullptr) {
+        return false;
+    }
+    const std::array<uint32_t, 2> extent{static_cast<uint32_t>(size.width()),
+                                         static_cast<uint32_t>(size.height())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, extent.data());
+    xcb_flush(connection);
+    return true;
 }
 
 void moveOnScreen(const QWidget& window, QPoint client) {
