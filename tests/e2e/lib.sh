@@ -40,7 +40,7 @@ readonly CLIENT_X=3 CLIENT_Y=$((274 + 21))          # the strip's client area on
 readonly DIALOG_TITLE='^About Tempolumen$'
 readonly STRIP_TITLE='TemPolUmEn Clic droit'
 # shellcheck disable=SC2034 # read by the scripts
-readonly DIALOG_X=358 DIALOG_Y=223 DIALOG_W=308 DIALOG_H=322
+readonly DIALOG_W=308 DIALOG_H=322
 readonly READOUT_AREA="$((CLIENT_X + 38)),$((CLIENT_Y + 26)),53,27"
 # shellcheck disable=SC2034 # read by the scripts
 readonly RED=FF0000 GREEN=00FF00 YELLOW=FFFF00 AQUA=00FFFF DARK=000000
@@ -192,6 +192,7 @@ e2e_time_range() {
 # e2e_start_x [--wm | --wm=NAME] [--depth=BITS] [--second-screen=WxH]: a private Xvfb on a free
 # display (1024x768, 24 bits), optionally with a window manager: --wm is openbox, NAME one of
 # e2e_start_wm's. --second-screen adds a screen 1 of that size and runs everything on it.
+# shellcheck disable=SC2034 # read by the scripts
 E2E_WM=none
 e2e_start_x() {
     local displayfile="$E2E_TMP/display" i arg wm="" depth=24 second="" screens
@@ -237,6 +238,7 @@ e2e_start_x() {
 # e2e_start_wm NAME: openbox, i3, icewm or metacity, each with its defaults (openbox's without
 # key bindings or menus that could take the keys; i3's with a configuration of one font line).
 e2e_start_wm() {
+    # shellcheck disable=SC2034 # read by the scripts
     E2E_WM=$1
     local log="$E2E_TMP/$1.log"
     case $1 in
@@ -401,6 +403,22 @@ e2e_wait_geometry() {
     return 1
 }
 
+# e2e_centred_place ID: "X Y", where the window stands centred on the screen at its size.
+e2e_centred_place() {
+    local w h
+    read -r _ _ w h <<<"$(e2e_geometry "$1")"
+    echo "$(( (ROOT_W - w) / 2 )) $(( (ROOT_H - h) / 2 ))"
+}
+
+# e2e_sync [ID]: waits until the program has handled every input sent to it before: it answers
+# a ping of its window (the strip's by default) from its event loop, after them. Twice, so that
+# what they changed has been painted as well.
+e2e_sync() {
+    local id=${1:-$STRIP_ID} ms
+    ms=$(awk -v f="$E2E_TIME_FACTOR" 'BEGIN { printf "%d\n", 10000 * f }')
+    "$XPROBE_BIN" ping --ms "$ms" "$id" && "$XPROBE_BIN" ping --ms "$ms" "$id"
+}
+
 # e2e_wait_focus ID [SECONDS]: waits until the window has the X keyboard focus.
 e2e_focus_on() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$(( $1 ))" ]]; }
 e2e_wait_focus() { e2e_wait_for "${2:-5}" e2e_focus_on "$1"; }
@@ -486,6 +504,14 @@ e2e_start_to_strip() {
 e2e_pixels() { "$XPROBE_BIN" pixels "$@" 2>/dev/null; }
 e2e_area_hash() { "$XPROBE_BIN" hash "$1" 2>/dev/null; }
 e2e_readout() { e2e_area_hash "$READOUT_AREA"; }
+
+# True when any lamp is lit (on the screen the lamps' positions are for).
+e2e_some_lamp_lit() {
+    local c
+    # shellcheck disable=SC2046
+    for c in $(e2e_pixels $(lamp_centres)); do [[ "$c" != "$DARK" ]] && return 0; done
+    return 1
+}
 
 # e2e_wait_readout_change OLD [SECONDS]: waits until the readout differs from OLD; prints it.
 e2e_wait_readout_change() {
