@@ -180,6 +180,16 @@ keeps_size "the dialog" "$DIALOG_ID"
 icon_of() { xprop -id "$1" -notype _NET_WM_ICON 2>/dev/null | md5sum; }
 e2e_expect_eq "the dialog's window icon is the strip's (the main icon's first picture)" \
     "$(icon_of "$DIALOG_ID")" "$(icon_of "$STRIP_ID")"
+# Modal: a click on the strip's up arrow steps no tempo (the readout, scaled like the strip,
+# stays as it was).
+read -r sx sy _ <<<"$(e2e_geometry "$STRIP_ID")"
+cx=$((sx + 3)) cy=$((sy + 21))
+readout_area="$((cx + 24 * ROOT_W / 640)),$((cy + 16 * ROOT_W / 640)),$((33 * ROOT_W / 640)),$((17 * ROOT_W / 640))"
+readout=$(e2e_area_hash "$readout_area")
+[[ -n "$readout" ]] || e2e_fail "the readout can be read ($readout_area)"
+xdotool mousemove $((cx + 5)) $((cy + 20)) click 1
+e2e_sync "$DIALOG_ID"
+e2e_expect_eq "a click on the strip's up arrow steps no tempo" "$(e2e_area_hash "$readout_area")" "$readout"
 # The keyboard given to the strip behind it (by another client, say) comes back to the dialog.
 xdotool windowfocus "$STRIP_ID"
 e2e_check "the keyboard given to the strip comes back to the dialog" e2e_wait_focus "$DIALOG_ID" 10
