@@ -104,6 +104,10 @@ void TTimer::updateTimer() {
 }
 
 void TTimer::tick() {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TTimer::OnTimer))) {
+        stop(); // the handler's receiver is gone, which Qt does not tell disconnectNotify
+        return;
+    }
     emitEvent([this] { emit OnTimer(this); });
 }
 
