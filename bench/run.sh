@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 
 pairs=5
 tempos=(20 120 3000)
-declare -A window=([20]=12 [120]=6 [3000]=3) # seconds observed: 4, 12 and 150 beats
+declare -A window=([20]=9 [120]=5 [3000]=3) # seconds observed: 3, 10 and 150 beats
 memory_age=10                                # private memory is read this long after exec
 markdown=0
 inprocess=0
