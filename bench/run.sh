@@ -74,9 +74,11 @@ counter_delta() {
          END { printf "%d %d %d\n", cpu, slices, ctx }' "$1" "$2"
 }
 
-# private_kb PID: the process's own pages, resident (clean and dirty; smaps_rollup).
+# private_kb PID: the pages the process has written and no other shares (smaps_rollup). Its
+# clean private pages are left out: they are library pages that no other process happens to map
+# at that moment, and there are megabytes more of them whenever no other Qt program runs.
 private_kb() {
-    awk '/^Private_(Clean|Dirty):/ { kb += $2 } END { print kb + 0 }' "/proc/$1/smaps_rollup"
+    awk '/^Private_Dirty:/ { kb += $2 } END { print kb + 0 }' "/proc/$1/smaps_rollup"
 }
 
 wait_visible() { # NAME SECONDS
@@ -355,7 +357,7 @@ END {
     print "|---|---|---|---|---|"
     label["startup"] = "exec → first window mapped (ms; Tempolumen: its about dialog)"
     format["startup"] = "%.1f"
-    label["memory"] = "private memory " memoryAge " s after exec (MB)"
+    label["memory"] = "private (written) memory " memoryAge " s after exec (MB)"
     format["memory"] = "%.2f"
     split("startup memory", more, " ")
     for (k = 1; k <= 2; k++) {
