@@ -13,7 +13,9 @@
 #   --in-process    also run beat_bench's in-process figures (onset beside two reference timers);
 #                   the options after it (--beats N --cpu-seconds S --tempos 120,...) go to it
 # Environment: TEMPOLUMEN_BENCH_BUILD=DIR uses the programs already built there (no set-up, no
-# build; the smoke test's way); TEMPOLUMEN_BENCH_RUNS=FILE keeps each run's raw line.
+# build; the smoke test's way); TEMPOLUMEN_BENCH_RUNS=FILE keeps each run's raw line;
+# TEMPOLUMEN_BENCH_BEFORE=DIR runs DIR/tempolumen too, another build of the program (before a
+# change), in the same pairs, and adds its columns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,6 +50,7 @@ if [[ -z ${TEMPOLUMEN_BENCH_BUILD:-} ]]; then
 fi
 bin=$TEMPOLUMEN_BENCH_BUILD
 observer=$bin/bench/beat_observer
+before=${TEMPOLUMEN_BENCH_BEFORE:-}
 
 source scripts/private_x.sh
 private_x_session
@@ -133,8 +136,10 @@ measure_once() {
     local lifetime=$((seconds + 2))
     launched=$(date +%s%N)
     case $subject in
-    tempolumen)
-        launch "$dir" 'About Tempolumen' "$bin/tempolumen"
+    tempolumen | before)
+        local program=$bin/tempolumen
+        [[ $subject == before ]] && program=$before/tempolumen
+        launch "$dir" 'About Tempolumen' "$program"
         wait_visible '^About Tempolumen$' 20 || return 1
         xdotool key Return
         wait_gone '^About Tempolumen$' 10 || return 1
@@ -183,7 +188,7 @@ measure_once() {
         memory=$(private_kb "$PROGRAM_PID")
     fi
 
-    if [[ $subject == tempolumen ]]; then
+    if [[ $subject == tempolumen || $subject == before ]]; then
         kill -TERM "$PROGRAM_PID"
     fi
     if ! wait "$PROGRAM_PID"; then
@@ -243,7 +248,7 @@ echo "${pairs} pair(s), interleaved, each run on its own Xvfb (observed:" \
 for ((pair = 1; pair <= pairs; pair++)); do
     for bpm in "${tempos[@]}"; do
         # the program's tick → pixels comes from the harness: the same windows, telling its ticks
-        for subject in tempolumen floor qt harness; do
+        for subject in tempolumen floor qt ${before:+before} harness; do
             measure "$subject" "$bpm" "$pair"
         done
     done
@@ -312,7 +317,7 @@ function put(subject, key, pair, value) { if (value != "" && value != "-") fig[s
         starts[subject, pair] = starts[subject, pair] " " $11
         if ($12 != "-") put(subject, "memory", pair, $12 / 1024)
     }
-    if (subject != "tempolumen") {
+    if (subject != "tempolumen" && subject != "before") {
         # the program itself tells no ticks: its row takes the harness
         name = subject == "harness" ? "tempolumen" : subject
         put(name, bpm SUBSEP "t2p50", pair, f["t2p_p50"])
@@ -337,14 +342,21 @@ END {
     label["wake"] = "wake-ups per second (context switches)"; format["wake"] = "%.1f"
     label["xwake"] = "X server wake-ups per second"; format["xwake"] = "%.1f"
     nt = split(tempos, bpms, " ")
+    # another build of the program, when one was measured beside it: its columns come first
+    extra = before ? "| before: Tempolumen ÷ floor | before: Tempolumen " : ""
     for (b = 1; b <= nt; b++) {
         bpm = bpms[b]
         printf "\n**At %d BPM** (median over %d pair(s), range in brackets)\n\n", bpm, pairs
-        print "| figure | Tempolumen ÷ floor | minimal Qt Widgets ÷ floor | Tempolumen | minimal Qt Widgets | xcb floor |"
-        print "|---|---|---|---|---|---|"
+        print "| figure " extra "| Tempolumen ÷ floor | minimal Qt Widgets ÷ floor | Tempolumen | minimal Qt Widgets | xcb floor |"
+        print "|---|---|---|---|---|---|" (before ? "---|---|" : "")
         for (k = 1; k <= 9; k++) {
             key = bpm SUBSEP keys[k]
-            printf "| %s | %s | %s | %s | %s | %s |\n", label[keys[k]],
+            printf "| %s ", label[keys[k]]
+            if (before) {
+                printf "| %s | %s ", summary(ratios("before", "floor", key), "%.2f"),
+                    summary(figures("before", key), format[keys[k]])
+            }
+            printf "| %s | %s | %s | %s | %s |\n",
                 summary(ratios("tempolumen", "floor", key), "%.2f"),
                 summary(ratios("qt", "floor", key), "%.2f"),
                 summary(figures("tempolumen", key), format[keys[k]]),
@@ -353,8 +365,9 @@ END {
         }
     }
     printf "\n**Start-up and memory** (median over %d pair(s), range in brackets)\n\n", pairs
-    print "| figure | Tempolumen ÷ minimal Qt Widgets | Tempolumen | minimal Qt Widgets | xcb floor |"
-    print "|---|---|---|---|---|"
+    extra = before ? "| before: Tempolumen ÷ minimal Qt Widgets | before: Tempolumen " : ""
+    print "| figure " extra "| Tempolumen ÷ minimal Qt Widgets | Tempolumen | minimal Qt Widgets | xcb floor |"
+    print "|---|---|---|---|---|" (before ? "---|---|" : "")
     label["startup"] = "exec → first window mapped (ms; Tempolumen: its about dialog)"
     format["startup"] = "%.1f"
     label["memory"] = "private (written) memory " memoryAge " s after exec (MB)"
@@ -362,13 +375,18 @@ END {
     split("startup memory", more, " ")
     for (k = 1; k <= 2; k++) {
         key = more[k]
-        printf "| %s | %s | %s | %s | %s |\n", label[key],
+        printf "| %s ", label[key]
+        if (before) {
+            printf "| %s | %s ", summary(ratios("before", "qt", key), "%.2f"),
+                summary(figures("before", key), format[key])
+        }
+        printf "| %s | %s | %s | %s |\n",
             summary(ratios("tempolumen", "qt", key), "%.2f"),
             summary(figures("tempolumen", key), format[key]),
             summary(figures("qt", key), format[key]),
             summary(figures("floor", key), format[key])
     }
-}' memoryAge="$memory_age" "$SCRATCH/runs"
+}' memoryAge="$memory_age" before="${before:+1}" "$SCRATCH/runs"
 
 if ((inprocess)); then
     echo
