@@ -131,11 +131,11 @@ int analyse(double periodMs, const std::string& arrivalsPath, const std::string&
 }
 
 std::string windowName(xcb_connection_t* connection, xcb_window_t window) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                         256),
-        nullptr);
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                               nullptr);
     std::string name;
     if (reply != nullptr) {
         name.assign(static_cast<const char*>(xcb_get_property_value(reply)),
