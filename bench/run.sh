@@ -7,7 +7,7 @@
 # in the same runs and compared with the minimal Qt program's the same way.
 # Usage: bench/run.sh [--quick | --smoke] [--pairs N] [--markdown] [--in-process [options...]]
 #   --pairs N       pairs of runs (default 5)
-#   --quick         two pairs, short windows: a look in about two minutes
+#   --quick         two pairs, short windows: a look in about three minutes
 #   --smoke         one pair of one second a run: proves that it works
 #   --markdown      the tables with the date and the machine, ready for the README
 #   --in-process    also run beat_bench's in-process figures (onset beside two reference timers);
@@ -131,9 +131,12 @@ measure_once() {
     period=$(awk -v b="$bpm" 'BEGIN { printf "%d", 60000 / b + 0.5 }')
     rm -rf "$dir" && mkdir -p "$dir"
     start_private_x "$dir" || return 1
-    # The references and the harness end by themselves, after the observer: the settling second
-    # and one to spare.
+    # The references and the harness end by themselves, after the observer (the settling second
+    # and one to spare) and, in the run that reads it, after their memory has been read.
     local lifetime=$((seconds + 2))
+    if [[ $bpm == "${tempos[0]}" ]] && ((lifetime < memory_age + 2)); then
+        lifetime=$((memory_age + 2))
+    fi
     launched=$(date +%s%N)
     case $subject in
     tempolumen | before)
@@ -185,7 +188,7 @@ measure_once() {
     if [[ $bpm == "${tempos[0]}" && $subject != harness ]]; then
         local left=$((launched / 1000000 + memory_age * 1000 - $(date +%s%N) / 1000000))
         ((left > 0)) && sleep "$(awk -v ms="$left" 'BEGIN { print ms / 1000 }')"
-        memory=$(private_kb "$PROGRAM_PID")
+        memory=$(private_kb "$PROGRAM_PID") || return 1
     fi
 
     if [[ $subject == tempolumen || $subject == before ]]; then
