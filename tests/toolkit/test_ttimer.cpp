@@ -6,6 +6,11 @@
 #include "toolkit/base/timer_source.h"
 #include "toolkit/components/ttimer.h"
 
+#include <QSignalSpy>
+#include <QThread>
+
+#include <vector>
+
 using namespace tempolumen;
 
 namespace {
@@ -18,6 +23,52 @@ struct CountedTimer {
     }
     toolkit::TTimer timer{nullptr};
     int ticks = 0;
+};
+
+// Kernel timers whose first tick, of whichever timer, changes the timers: ticks are counted per
+// timer, and a tick of a timer already stopped counts as late.
+struct ChangedInATick {
+    enum Change { StopItself, RestartItself, StopTheOther };
+
+    explicit ChangedInATick(Change c) : change(c) {}
+
+    std::size_t start() {
+        const std::size_t n = ids.size();
+        ticks.push_back(0);
+        stopped.push_back(false);
+        ids.push_back(source.startTimer(10, [this, n] { tick(n); }));
+        return n;
+    }
+    void stop(std::size_t n) {
+        source.stopTimer(ids[n]);
+        stopped[n] = true;
+    }
+    void tick(std::size_t n) {
+        late += stopped[n] ? 1 : 0;
+        ++ticks[n];
+        if (changed) {
+            return;
+        }
+        changed = true;
+        first = n;
+        if (change == StopTheOther) {
+            stop(1 - n);
+        } else {
+            stop(n);
+        }
+        if (change != StopItself) {
+            start(); // the descriptor just given back is the one the kernel hands out next
+        }
+    }
+
+    Change change;
+    toolkit::SystemTimerSource source;
+    std::vector<toolkit::TimerSource::TimerId> ids;
+    std::vector<int> ticks;
+    std::vector<bool> stopped;
+    int late = 0;
+    bool changed = false;
+    std::size_t first = 0;
 };
 
 } // namespace
@@ -65,6 +116,26 @@ private slots:
         QCOMPARE(t.ticks, 1);
         clock.advance(second);
         QCOMPARE(t.ticks, 2);
+    }
+
+    // A handler connected by hand after loading starts the timer; once its receiver is gone, the
+    // timer stops at its next tick.
+    void aConnectionStartsAndStopsTheTimer() {
+        test::ManualTimerSource clock;
+        toolkit::TTimer timer(nullptr);
+        timer.setInterval(100);
+        timer.loaded();
+        QVERIFY(!timer.running());
+
+        auto spy = std::make_unique<QSignalSpy>(&timer, &toolkit::TTimer::OnTimer);
+        QVERIFY(timer.running());
+        clock.advance(250);
+        QCOMPARE(spy->count(), 2);
+        QCOMPARE(spy->at(0).at(0).value<toolkit::TObject*>(), &timer);
+
+        spy.reset();
+        clock.advance(100);
+        QVERIFY(!timer.running());
     }
 
     // A refused timer: the new Interval is kept, nothing ticks, and the next change tries again.
@@ -135,6 +206,38 @@ private slots:
         QVERIFY2(missed >= 3 && missed <= 12, qPrintable(QString::number(missed)));
         QTRY_VERIFY_WITH_TIMEOUT(ticks > before, 2000);
         source.stopTimer(id);
+    }
+
+    // A tick may stop or restart its own timer, or stop another one that fell due in the same
+    // pass of the loop, whose descriptor a new timer then takes over: a stopped timer never
+    // ticks again, the new one does, and nothing is touched after it was let go (the sanitizer
+    // build sees that).
+    void systemTimerChangedInATick_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("stops itself") << int{ChangedInATick::StopItself};
+        QTest::newRow("restarts itself") << int{ChangedInATick::RestartItself};
+        QTest::newRow("stops the other due with it") << int{ChangedInATick::StopTheOther};
+    }
+
+    void systemTimerChangedInATick() {
+        QFETCH(int, change);
+        ChangedInATick t(static_cast<ChangedInATick::Change>(change));
+        t.start();
+        if (t.change == ChangedInATick::StopTheOther) {
+            t.start();
+            QThread::msleep(30); // both fall due before the loop next looks
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(t.changed, 2000);
+        QTest::qWait(100);
+        QCOMPARE(t.late, 0);
+        if (t.change == ChangedInATick::StopTheOther) {
+            QVERIFY(t.ticks[t.first] >= 2); // it goes on
+        } else {
+            QCOMPARE(t.ticks[t.first], 1);
+        }
+        if (t.change != ChangedInATick::StopItself) {
+            QVERIFY(t.ticks.back() >= 1);
+        }
     }
 };
 
