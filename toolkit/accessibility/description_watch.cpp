@@ -1,0 +1,42 @@
+#include "toolkit/accessibility/description_watch.h"
+
+#include "toolkit/accessibility/accessible_graphic.h"
+
+#include <algorithm>
+
+namespace tempolumen::toolkit {
+
+DescriptionWatch& DescriptionWatch::instance() {
+    static DescriptionWatch watch;
+    return watch;
+}
+
+void DescriptionWatch::add(AccessibleGraphic* graphic) {
+    watched_.push_back(graphic);
+    if (timer_ == 0) {
+        // Without a timer the figures are still described when asked, only not announced.
+        timers_ = &TimerSource::current();
+        timer_ = timers_->startTimer(PeriodMs, [this] { check(); });
+    }
+}
+
+void DescriptionWatch::remove(AccessibleGraphic* graphic) {
+    std::erase(watched_, graphic);
+    if (watched_.empty() && timer_ != 0) {
+        timers_->stopTimer(timer_);
+        timer_ = 0;
+        timers_ = nullptr;
+    }
+}
+
+void DescriptionWatch::check() {
+    // A copy: an announcement may lead Qt to drop an interface of a figure that is going.
+    const std::vector<AccessibleGraphic*> now = watched_;
+    for (AccessibleGraphic* graphic : now) {
+        if (std::find(watched_.begin(), watched_.end(), graphic) != watched_.end()) {
+            graphic->announceIfChanged();
+        }
+    }
+}
+
+} // namespace tempolumen::toolkit

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "toolkit/base/timer_source.h"
+
+#include <vector>
+
+namespace tempolumen::toolkit {
+
+class AccessibleGraphic;
+
+// Tells assistive technology of figures whose description changed at a pace a person can
+// follow: a lamp that changes fifty times a second is announced once a second, with what it
+// shows then. A reader that asks in between is told what it shows now. Only figures a reader
+// has asked about are watched, and the watch has no timer while there are none.
+class DescriptionWatch {
+public:
+    static constexpr int PeriodMs = 1000;
+
+    static DescriptionWatch& instance();
+
+    void add(AccessibleGraphic* graphic);
+    void remove(AccessibleGraphic* graphic);
+
+private:
+    void check();
+
+    std::vector<AccessibleGraphic*> watched_;
+    TimerSource* timers_ = nullptr;
+    TimerSource::TimerId timer_ = 0;
+};
+
+} // namespace tempolumen::toolkit
