@@ -1,3 +1,4 @@
+#include "app/assistive_bus.h"
 #include "app/platform.h"
 #include "app/startup_checks.h"
 #include "engine/engine_state.h"
@@ -12,6 +13,8 @@ int main(int, char** argv) {
     using namespace tempolumen;
     app::preferX11Platform();
     app::preferQtEventDispatcher();
+    app::withholdUnusableRuntimeFolder();
+    app::AssistiveBus assistiveBus; // before any thread: it takes the bus out of the environment
     app::raiseOpenFileLimit();
     if (const std::optional<std::string> problem = app::startupProblem()) {
         std::fprintf(stderr, "tempolumen: %s\n", problem->c_str());
@@ -25,6 +28,7 @@ int main(int, char** argv) {
     app::reportCrashAsLostDisplay(true);
     toolkit::TApplication application(qtArgc, qtArgv);
     app::reportCrashAsLostDisplay(false);
+    assistiveBus.offer(); // Qt connects when a window first asks for accessibility
     // The installed desktop entry's id (packaging/); setTitle below makes the window class
     // "Tempolumen".
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tempolumen.Tempolumen"));

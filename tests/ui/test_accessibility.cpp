@@ -436,7 +436,8 @@ private slots:
 
     // The menu's entries read as the menu shows them: the caption, the check mark, the key.
     // Every entry that can carry a mark is checkable, marked or not; the colours are a group
-    // of which one is chosen, the pattern and stay-on-top entries toggles, the rest commands.
+    // of which one is chosen (radio buttons), the pattern and stay-on-top entries toggles (check
+    // boxes), the rest commands.
     void menuItems_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("name");
@@ -446,6 +447,7 @@ private slots:
         QTest::addColumn<QString>("shortcut");
 
         const QAccessible::Role choice = QAccessible::RadioButton;
+        const QAccessible::Role toggle = QAccessible::CheckBox;
         const QAccessible::Role entry = QAccessible::MenuItem;
         QTest::newRow("Red, marked") << "Red1"
                                      << "Red" << choice << true << true << "F1";
@@ -456,11 +458,11 @@ private slots:
         QTest::newRow("Random") << "Ran"
                                 << "Random" << choice << true << false << "F5";
         QTest::newRow("Cool Effect") << "Cool"
-                                     << "CoolEffect" << entry << true << false << "F6";
+                                     << "CoolEffect" << toggle << true << false << "F6";
         QTest::newRow("Backwards") << "Back1"
-                                   << "Backwards" << entry << true << false << "F7";
+                                   << "Backwards" << toggle << true << false << "F7";
         QTest::newRow("Stay On Top") << "stp"
-                                     << "Stay On Top" << entry << true << false << "F8";
+                                     << "Stay On Top" << toggle << true << false << "F8";
         QTest::newRow("Minimize") << "Minimize1"
                                   << "Minimize" << entry << false << false << "F9";
         QTest::newRow("About") << "About1"

@@ -78,9 +78,17 @@ QAccessible::Role AccessibleMenuItem::role() const {
     if (item_->isSeparator()) {
         return QAccessible::Separator;
     }
-    // Qt has no radio menu entry; a radio button in a menu reads as one.
-    return item_->accessibleMark() == TMenuItem::AccessibleMark::Choice ? QAccessible::RadioButton
-                                                                        : QAccessible::MenuItem;
+    // Qt has no check or radio menu entry, and its AT-SPI bridge passes no "checkable" on: a
+    // check box or a radio button in a menu is what tells a reader the entry carries a mark.
+    switch (item_->accessibleMark()) {
+    case TMenuItem::AccessibleMark::Toggle:
+        return QAccessible::CheckBox;
+    case TMenuItem::AccessibleMark::Choice:
+        return QAccessible::RadioButton;
+    case TMenuItem::AccessibleMark::None:
+        break;
+    }
+    return QAccessible::MenuItem;
 }
 
 QAccessible::State AccessibleMenuItem::state() const {
