@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <fcntl.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace tempolumen::app {
@@ -59,10 +60,14 @@ AssistiveBus::AssistiveBus()
         done_ = true;
         return;
     }
-    asking_ = std::thread([this] {
-        answered_ = answers(session_, accessibility_, wake_[0]);
-        done_ = true;
-    });
+    try {
+        asking_ = std::thread([this] {
+            answered_ = answers(session_, accessibility_, wake_[0]);
+            done_ = true;
+        });
+    } catch (const std::system_error&) {
+        done_ = true; // no thread to spare (ulimit -u): no accessibility, as with no answer
+    }
 }
 
 AssistiveBus::~AssistiveBus() {

@@ -14,7 +14,6 @@ int main(int, char** argv) {
     app::preferX11Platform();
     app::preferQtEventDispatcher();
     app::withholdUnusableRuntimeFolder();
-    app::AssistiveBus assistiveBus; // before any thread: it takes the bus out of the environment
     app::raiseOpenFileLimit();
     if (const std::optional<std::string> problem = app::startupProblem()) {
         std::fprintf(stderr, "tempolumen: %s\n", problem->c_str());
@@ -25,6 +24,7 @@ int main(int, char** argv) {
     // a geometry, a style sheet, a mirrored layout), so it sees the program's name alone.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    app::AssistiveBus assistiveBus; // before any thread: it takes the bus out of the environment
     app::reportCrashAsLostDisplay(true);
     toolkit::TApplication application(qtArgc, qtArgv);
     app::reportCrashAsLostDisplay(false);

@@ -78,6 +78,10 @@ e2e_check "it stays gone" test ! -e "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR="$E2E_TMP/run"
 unset TMPDIR
 
+e2e_step "a session bus address that would launch one"
+export DBUS_SESSION_BUS_ADDRESS="autolaunch:"
+run_once autolaunch
+
 e2e_step "a session bus that takes the connection and never answers"
 bus_start_mute "$E2E_TMP/mute-bus" || e2e_fatal "the mute bus listens"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/mute-bus"

@@ -7,8 +7,9 @@
 namespace tempolumen::toolkit {
 
 DescriptionWatch& DescriptionWatch::instance() {
-    static DescriptionWatch watch;
-    return watch;
+    // Never destroyed: Qt deletes the interfaces it still holds after the statics are gone.
+    static auto* watch = new DescriptionWatch;
+    return *watch;
 }
 
 void DescriptionWatch::add(AccessibleGraphic* graphic) {
