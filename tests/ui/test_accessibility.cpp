@@ -301,6 +301,21 @@ private slots:
         QVERIFY(program.errors.isEmpty());
     }
 
+    // The lamps are watched only while a reader listens: without one the program keeps no
+    // timer for it.
+    void lampsUnwatchedWithoutReader() {
+        test::ProgramFixture program;
+        program.create();
+        of(program.form().lamp(1));
+        QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        const int listening = program.timers.activeTimers();
+        platform->setActive(false);
+        QCOMPARE(program.timers.activeTimers(), listening - 1);
+        platform->setActive(true);
+        QCOMPARE(program.timers.activeTimers(), listening);
+    }
+
     // A value set by a reader steps the tempo to the nearest step within the bounds, click by
     // click, so that the timer and the readout follow and each step is announced; what is no
     // number changes nothing.

@@ -12,18 +12,31 @@ DescriptionWatch& DescriptionWatch::instance() {
     return *watch;
 }
 
+DescriptionWatch::DescriptionWatch() {
+    QAccessible::installActivationObserver(this);
+}
+
 void DescriptionWatch::add(AccessibleGraphic* graphic) {
     watched_.push_back(graphic);
-    if (timer_ == 0) {
-        // Without a timer the figures are still described when asked, only not announced.
-        timers_ = &TimerSource::current();
-        timer_ = timers_->startTimer(PeriodMs, [this] { check(); });
-    }
+    update(QAccessible::isActive());
 }
 
 void DescriptionWatch::remove(AccessibleGraphic* graphic) {
     std::erase(watched_, graphic);
-    if (watched_.empty() && timer_ != 0) {
+    update(QAccessible::isActive());
+}
+
+void DescriptionWatch::accessibilityActiveChanged(bool active) {
+    update(active);
+}
+
+void DescriptionWatch::update(bool active) {
+    const bool wanted = active && !watched_.empty();
+    if (wanted && timer_ == 0) {
+        // Without a timer the figures are still described when asked, only not announced.
+        timers_ = &TimerSource::current();
+        timer_ = timers_->startTimer(PeriodMs, [this] { check(); });
+    } else if (!wanted && timer_ != 0) {
         timers_->stopTimer(timer_);
         timer_ = 0;
         timers_ = nullptr;
