@@ -14,6 +14,7 @@ int main(int, char** argv) {
     app::preferX11Platform();
     app::preferQtEventDispatcher();
     app::withholdUnusableRuntimeFolder();
+    app::ignoreBrokenPipes();
     app::raiseOpenFileLimit();
     if (const std::optional<std::string> problem = app::startupProblem()) {
         std::fprintf(stderr, "tempolumen: %s\n", problem->c_str());

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,10 @@ void withholdUnusableRuntimeFolder() {
 
 void preferQtEventDispatcher() {
     qputenv("QT_NO_GLIB", QByteArrayLiteral("1"));
+}
+
+void ignoreBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 } // namespace tempolumen::app

@@ -16,4 +16,8 @@ void preferQtEventDispatcher();
 // complaints about that are not passed on.
 void withholdUnusableRuntimeFolder();
 
+// A write to an X server that has just gone raises SIGPIPE, which would end the program with
+// 141 before the X library and Qt see the broken connection and report it (exit code 1).
+void ignoreBrokenPipes();
+
 } // namespace tempolumen::app
