@@ -33,7 +33,9 @@ run_once() {
     APP_LOG="$E2E_TMP/program-$APP_RUNS.log"
     t0=$(date +%s%N)
     if [[ -n "$TRACE" ]]; then
-        strace -f -qq -e trace=process,mkdir,mkdirat -o "$trace" "$TEMPOLUMEN_BIN" >"$APP_LOG" 2>&1 &
+        # The leak checker cannot work under ptrace (and would start a process of its own).
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+            strace -f -qq -e trace=process,mkdir,mkdirat -o "$trace" "$TEMPOLUMEN_BIN" >"$APP_LOG" 2>&1 &
     else
         "$TEMPOLUMEN_BIN" >"$APP_LOG" 2>&1 &
     fi
