@@ -16,16 +16,20 @@ namespace {
 constexpr char NoBus[] = "disabled:";
 // Long enough for any bus that is there; the answer only counts before the first window anyway.
 constexpr std::chrono::seconds GiveUpAfter{5};
+// How long the first window waits for a bus that has begun to answer (a busy machine's
+// scheduler can hold a live bus back that long; one that never answers is not waited for).
+constexpr std::chrono::seconds FinishWithin{2};
 
 // Whether the buses answer: the accessibility bus given directly, or the session bus and, if
 // the desktop runs the accessibility bus's launcher, that bus too (Qt will connect to it).
-bool answers(const std::string& session, const std::string& accessibility, int wakeFd) {
+bool answers(const std::string& session, const std::string& accessibility, int wakeFd,
+             std::atomic<bool>& heard) {
     const BusWire::Clock::time_point deadline = BusWire::Clock::now() + GiveUpAfter;
     if (!accessibility.empty()) {
-        BusWire a11y(wakeFd, deadline);
+        BusWire a11y(wakeFd, deadline, &heard);
         return a11y.open(accessibility);
     }
-    BusWire bus(wakeFd, deadline);
+    BusWire bus(wakeFd, deadline, &heard);
     if (!bus.open(session)) {
         return false;
     }
@@ -62,8 +66,10 @@ AssistiveBus::AssistiveBus()
     }
     try {
         asking_ = std::thread([this] {
-            answered_ = answers(session_, accessibility_, wake_[0]);
+            answered_ = answers(session_, accessibility_, wake_[0], heard_);
+            const std::lock_guard lock(mutex_);
             done_ = true;
+            finished_.notify_all();
         });
     } catch (const std::system_error&) {
         done_ = true; // no thread to spare (ulimit -u): no accessibility, as with no answer
@@ -88,7 +94,12 @@ void AssistiveBus::stop() {
 }
 
 void AssistiveBus::offer() {
-    const bool inTime = done_;
+    bool inTime = false;
+    {
+        std::unique_lock lock(mutex_);
+        inTime =
+            done_ || (heard_ && finished_.wait_for(lock, FinishWithin, [this] { return done_; }));
+    }
     stop(); // joined: from here no thread of ours reads the environment
     if (!inTime || !answered_) {
         return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -12,8 +14,8 @@ namespace tempolumen::app {
 // call, before the first window shows. So Qt is given no bus at first; a thread asks the
 // desktop's buses (the session bus, and the accessibility bus it names) whether they answer,
 // while the program starts, and Qt gets the addresses back only if they all did by the time the
-// first window is built. A bus that answers late or never costs the program its accessibility,
-// and nothing else.
+// first window is built (a bus that has begun to answer by then is given a moment to finish). A
+// bus that does not answer costs the program its accessibility, and nothing else.
 class AssistiveBus {
 public:
     // Takes the addresses out of the environment and starts asking. Before any other thread.
@@ -31,8 +33,11 @@ private:
     std::string session_;
     std::string accessibility_;
     int wake_[2] = {-1, -1};
-    std::atomic<bool> done_ = false;
-    std::atomic<bool> answered_ = false;
+    std::atomic<bool> heard_ = false;    // the bus has said something
+    std::atomic<bool> answered_ = false; // and everything asked
+    bool done_ = false;
+    std::mutex mutex_;
+    std::condition_variable finished_;
     std::thread asking_;
 };
 

@@ -115,7 +115,8 @@ std::optional<std::string> BusWire::Reply::asString() const {
     return body.substr(4, *length);
 }
 
-BusWire::BusWire(int wakeFd, Clock::time_point deadline) : wakeFd_(wakeFd), deadline_(deadline) {}
+BusWire::BusWire(int wakeFd, Clock::time_point deadline, std::atomic<bool>* heard)
+    : wakeFd_(wakeFd), deadline_(deadline), heard_(heard) {}
 
 BusWire::~BusWire() {
     if (fd_ >= 0) {
@@ -202,6 +203,9 @@ bool BusWire::receiveMore() {
         const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
         if (n > 0) {
             in_.append(buffer, static_cast<std::size_t>(n));
+            if (heard_ != nullptr) {
+                *heard_ = true;
+            }
             return in_.size() <= MessageLimit;
         }
         if (n == 0 || (errno != EAGAIN && errno != EINTR)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -34,7 +35,8 @@ public:
         std::optional<std::string> asString() const;
     };
 
-    BusWire(int wakeFd, Clock::time_point deadline);
+    // heard, if given, is set once the bus has sent anything back: it is there and answers.
+    BusWire(int wakeFd, Clock::time_point deadline, std::atomic<bool>* heard = nullptr);
     ~BusWire();
     BusWire(const BusWire&) = delete;
     BusWire& operator=(const BusWire&) = delete;
@@ -58,6 +60,7 @@ private:
 
     int wakeFd_;
     Clock::time_point deadline_;
+    std::atomic<bool>* heard_;
     int fd_ = -1;
     std::uint32_t serial_ = 0;
     std::string in_;
