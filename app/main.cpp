@@ -3,7 +3,9 @@
 #include "app/startup_checks.h"
 #include "engine/engine_state.h"
 #include "engine/random_source.h"
+#include "toolkit/accessibility/accessible_factory.h"
 #include "toolkit/forms/tapplication.h"
+#include "toolkit/forms/tscreen.h"
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 
@@ -21,6 +23,9 @@ int main(int, char** argv) {
         return 1;
     }
     app::endOnFatalErrors();
+    if (const std::optional<std::string> dropped = toolkit::TScreen::dropUnusableScaleFactor()) {
+        std::fprintf(stderr, "tempolumen: %s\n", dropped->c_str());
+    }
     // The program takes no command line: Qt would read options of its own from it (a platform,
     // a geometry, a style sheet, a mirrored layout), so it sees the program's name alone.
     int qtArgc = 1;
@@ -29,6 +34,7 @@ int main(int, char** argv) {
     app::reportCrashAsLostDisplay(true);
     toolkit::TApplication application(qtArgc, qtArgv);
     app::reportCrashAsLostDisplay(false);
+    toolkit::installAccessibleFactory();
     assistiveBus.offer(); // Qt connects when a window first asks for accessibility
     // The installed desktop entry's id (packaging/); setTitle below makes the window class
     // "Tempolumen".

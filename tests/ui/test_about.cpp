@@ -60,6 +60,7 @@ private slots:
     void refusesASecondModalShowing();
     void closingTheStripWhileUpIsRefused();
     void showsTheProjectVersion();
+    void windowIconIsTheProgramsFirstPicture();
 };
 
 // Hidden, the dialog keeps no window-sized memory to paint in; shown again, it is whole.
@@ -214,7 +215,7 @@ void TestAbout::showingEnds() {
         for (int turn = 0; turn < 3; ++turn) {
             QCoreApplication::processEvents();
         }
-        if (about.ModalResult() == toolkit::TForm::mrNone) {
+        if (about.ModalResult() == toolkit::mrNone) {
             neededOk = true;
             about.OKButton->button()->click();
         }
@@ -225,8 +226,8 @@ void TestAbout::showingEnds() {
     QCOMPARE(focusedAtShowing, about.OKButton->button());
     QCOMPARE(neededOk, !ends);
     QVERIFY(!about.isVisible());
-    QVERIFY(!about.isModal());
-    QCOMPARE(about.ModalResult(), toolkit::TForm::mrCancel);
+    QVERIFY(!about.inModalShowing());
+    QCOMPARE(about.ModalResult(), toolkit::mrCancel);
     QVERIFY(program.form().isVisible());
     QVERIFY(!toolkit::TApplication::instance()->Terminated());
     QVERIFY(program.errors.isEmpty());
@@ -333,7 +334,7 @@ void TestAbout::refusesASecondModalShowing() {
         } catch (const toolkit::InvalidOperation& e) {
             refusal = QString::fromUtf8(e.what());
         }
-        upAfter = about.isVisible() && about.isModal();
+        upAfter = about.isVisible() && about.inModalShowing();
         placeAfter = about.pos();
         resultAfter = about.ModalResult();
     });
@@ -342,7 +343,7 @@ void TestAbout::refusesASecondModalShowing() {
     QCOMPARE(refusal, QStringLiteral("Cannot make a visible window modal"));
     QVERIFY(upAfter);
     QCOMPARE(placeAfter, placeBefore);
-    QCOMPARE(resultAfter, toolkit::TForm::mrNone);
+    QCOMPARE(resultAfter, toolkit::mrNone);
     QVERIFY(!about.isVisible());
     QVERIFY(program.form().isEnabled());
 }
@@ -364,7 +365,7 @@ void TestAbout::closingTheStripWhileUpIsRefused() {
         form.close();
         errorsDuring = program.errors;
         terminatedDuring = toolkit::TApplication::instance()->Terminated();
-        dialogUpDuring = about.isVisible() && about.isModal();
+        dialogUpDuring = about.isVisible() && about.inModalShowing();
         stripShownDuring = form.isVisible();
     });
     form.About1->Click();
@@ -388,6 +389,23 @@ void TestAbout::showsTheProjectVersion() {
     program.create();
     QCOMPARE(program.about().Label1->Caption(),
              QStringLiteral("Version " TEMPOLUMEN_PROJECT_VERSION));
+}
+
+// The dialog's icon is the program's main icon, of whose two pictures the first counts: the red
+// disc on the left, the lime one on the right, as the strip has it.
+void TestAbout::windowIconIsTheProgramsFirstPicture() {
+    test::ProgramFixture program;
+    program.create();
+    const QIcon icon = program.about().windowIcon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    const QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.pixel(8, 15), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(21, 15), qRgb(0, 255, 0));
+    QCOMPARE(image, program.form()
+                        .windowIcon()
+                        .pixmap(QSize(32, 32))
+                        .toImage()
+                        .convertToFormat(QImage::Format_RGB32));
 }
 
 TEMPOLUMEN_TEST_MAIN(TestAbout)

@@ -8,6 +8,7 @@
 #include "toolkit/forms/dialog_hints.h"
 #include "toolkit/forms/tapplication.h"
 #include "toolkit/forms/tscreen.h"
+#include "toolkit/forms/window_requests.h"
 #include "toolkit/loader/form_loader.h"
 
 #include <QApplication>
@@ -89,9 +90,7 @@ TForm::~TForm() {
 void TForm::Construct() {
     loadFormDescription(*this);
     wire();
-    if (OnCreate) {
-        invokeHandler([this] { OnCreate(this); });
-    }
+    emitEvent([this] { emit OnCreate(this); });
 }
 
 int TForm::frameHeight() const {
@@ -132,11 +131,40 @@ void TForm::layoutFrame() {
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
+    if (isWindow() && minimumSize() == maximumSize() && size() != minimumSize()) {
+        takeBackSize();
+    } else {
+        refusedSizes_ = 0;
+    }
     layoutFrame();
     QWidget::resizeEvent(event);
-    if (OnResize) {
-        invokeHandler([this] { OnResize(this); });
+    emitEvent([this] { emit OnResize(this); });
+}
+
+void TForm::takeBackSize() {
+    // The window system gave a fixed-size window another size (a client's request honoured
+    // without a window manager, or by one that ignores the size hints): it asks for its own
+    // back at once. A manager that insists would make this a ping-pong; after a few rounds the
+    // window gives in.
+    static constexpr int maxRefusals = 8;
+    if (refusedSizes_ >= maxRefusals) {
+        return;
     }
+    ++refusedSizes_;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // A maximised or full-screen state is refused on its own; leaving it gives the
+            // window its size back.
+            if (minimumSize() != maximumSize() || size() == minimumSize() ||
+                (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                return;
+            }
+            if (!resizeOnScreen(*this, minimumSize())) {
+                resize(minimumSize());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm::paintEvent(QPaintEvent*) {
@@ -193,7 +221,11 @@ void TForm::setFormStyle(TFormStyle style) {
     }
     formStyle_ = style;
     const bool wasShown = isVisible();
-    const QRect place = geometry();
+    const QPoint place = pos();
+    // Where it is really, frame included: Qt may not know the frame (a manager that does not
+    // tell its extents), and a manager may place a new window off what it asked for (one that
+    // puts its frame where the client asked to be), which would move the strip on every switch.
+    const std::optional<ScreenPlace> before = wasShown ? placeOnScreen(*this) : std::nullopt;
     if (wasShown) {
         Hide(); // the old window leaves the screen at once
     }
@@ -204,9 +236,13 @@ void TForm::setFormStyle(TFormStyle style) {
         destroy();
     }
     setWindowFlag(Qt::WindowStaysOnTopHint, style == TFormStyle::fsStayOnTop);
-    setGeometry(place);
+    move(place);
     if (wasShown) {
         Show(); // shown anew: OnShow runs before it is back on the screen
+        if (before && windowHandle() != nullptr) {
+            placeBack_ = before->outer;
+            windowHandle()->installEventFilter(this);
+        }
         // It comes back in its normal state. Only now: leaving the minimised state maps the
         // window, which would put the old strip back on the screen while OnShow's dialog is up.
         if (isMinimized() && isVisible()) {
@@ -214,6 +250,22 @@ void TForm::setFormStyle(TFormStyle style) {
             activateWindow();
         }
     }
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (placeBack_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        // Placed by now: moved back by what the manager put it off (a request is taken for the
+        // client's place without a manager, by one that honours it, and by one that put it off).
+        const QPoint wanted = *placeBack_;
+        placeBack_.reset();
+        watched->removeEventFilter(this);
+        if (const std::optional<ScreenPlace> now = placeOnScreen(*this);
+            now && now->outer != wanted) {
+            moveOnScreen(*this, now->client + (wanted - now->outer));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TWindowState TForm::WindowState() const {
@@ -234,9 +286,7 @@ void TForm::setWindowState(TWindowState state) {
 void TForm::setVisible(bool visible) {
     if (visible && !isVisible() && !firingOnShow_) {
         firingOnShow_ = true;
-        if (OnShow) {
-            invokeHandler([this] { OnShow(this); });
-        }
+        emitEvent([this] { emit OnShow(this); });
         firingOnShow_ = false;
         const TApplication* app = TApplication::instance();
         if ((app != nullptr && app->Terminated()) || isVisible()) {
@@ -311,12 +361,12 @@ void TForm::Close() {
 
 void TForm::closeEvent(QCloseEvent* event) {
     event->ignore(); // this window decides below whether and how it goes
-    if (isModal()) {
+    if (inModalShowing()) {
         setModalResult(mrCancel);
         return;
     }
     TCloseAction action = TCloseAction::caHide;
-    if (OnClose && !invokeHandler([&] { OnClose(this, action); })) {
+    if (!emitEvent([&] { emit OnClose(this, action); })) {
         return; // the handler failed: the close does not complete
     }
     if (action == TCloseAction::caNone) {
@@ -333,15 +383,15 @@ void TForm::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TForm::setModalResult(int result) {
+void TForm::setModalResult(TModalResult result) {
     modalResult_ = result;
     if (result != mrNone && modalLoop_ != nullptr) {
         modalLoop_->quit();
     }
 }
 
-int TForm::ShowModal() {
-    if (isVisible() || isModal()) {
+TModalResult TForm::ShowModal() {
+    if (isVisible() || inModalShowing()) {
         throw InvalidOperation(QStringLiteral("Cannot make a visible window modal"));
     }
     // The user can reach only this window while it is up.
@@ -385,9 +435,18 @@ int TForm::ShowModal() {
     Show();
     raise();
     activateWindow();
+    // Whatever gives the keyboard to a window this showing disabled (a window manager, another
+    // client, an error box handing it back to what was active before), it comes back here.
+    const QMetaObject::Connection keepKeyboard =
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+            if (now != nullptr && now != windowHandle() && inDisabledWindow(now)) {
+                QMetaObject::invokeMethod(this, &TForm::takeKeyboardBack, Qt::QueuedConnection);
+            }
+        });
     if (modalResult_ == mrNone && (app == nullptr || !app->Terminated())) {
         loop.exec(QEventLoop::DialogExec);
     }
+    disconnect(keepKeyboard);
     modalLoop_ = nullptr;
 
     const bool wasActive = isActiveWindow();
@@ -398,6 +457,26 @@ int TForm::ShowModal() {
         activeBefore->activateWindow();
     }
     return modalResult_;
+}
+
+bool TForm::inDisabledWindow(const QWindow* window) {
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == window) {
+            return !widget->isEnabled();
+        }
+    }
+    return false;
+}
+
+void TForm::takeKeyboardBack() {
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (inModalShowing() && isVisible() && focus != windowHandle() &&
+        (focus == nullptr || inDisabledWindow(focus))) {
+        raise();
+        activateWindow();
+        giveKeyboard(*this);
+        focusFirstControl();
+    }
 }
 
 bool TForm::previewInput(QObject*, QEvent* event) {
@@ -442,13 +521,11 @@ bool TForm::previewKey(QKeyEvent& event) {
         caption_->showSystemMenu();
         return true;
     }
-    if (OnKeyPress) {
-        if (const std::optional<char> typed = typedCharacter(event)) {
-            char key = *typed;
-            invokeHandler([&] { OnKeyPress(this, key); });
-            if (*typed != 0 && key == 0) {
-                return true; // the handler swallowed it (Ctrl+Space types a 0 of its own)
-            }
+    if (const std::optional<char> typed = typedCharacter(event)) {
+        char key = *typed;
+        emitEvent([&] { emit OnKeyPress(this, key); });
+        if (*typed != 0 && key == 0) {
+            return true; // the handler swallowed it (Ctrl+Space types a 0 of its own)
         }
     }
     return false;

@@ -200,7 +200,7 @@ private:
         QWidget* popup = QApplication::activePopupWidget();
         if (popup != nullptr && popup != form_.PopupMenu1->menu()) {
             answerMenuLoop(qobject_cast<QMenu*>(popup));
-        } else if (about_.isModal() && about_.ModalResult() == TForm::mrNone) {
+        } else if (about_.inModalShowing() && about_.ModalResult() == toolkit::mrNone) {
             answerDialog();
         } else {
             fail(
@@ -227,7 +227,7 @@ private:
         }
         QCoreApplication::processEvents(); // as the dialog: the menu is up before anyone answers it
         noteLostHold();
-        const bool ofDialog = about_.isModal();
+        const bool ofDialog = about_.inModalShowing();
         std::vector<QAction*> items;
         for (QAction* action : menu->actions()) {
             if (action->isSeparator() || !action->isEnabled()) {
@@ -294,11 +294,11 @@ private:
         }
         if (!dismissed()) {
             fail(QStringLiteral("OK did not dismiss the about dialog"));
-            about_.setModalResult(TForm::mrOk);
+            about_.setModalResult(toolkit::mrOk);
         }
     }
 
-    bool dismissed() const { return about_.ModalResult() != TForm::mrNone; }
+    bool dismissed() const { return about_.ModalResult() != toolkit::mrNone; }
 
     void dismissWithOk() {
         kind_ = "dialog: dismissed with OK";

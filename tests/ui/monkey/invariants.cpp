@@ -64,7 +64,7 @@ void Invariants::checkDialogUp(const QString& when) {
 
 void Invariants::afterInput(bool inside, Qt::MouseButtons held, bool quitting) {
     const engine::EngineState& state = program_.state;
-    const bool dialogUp = about_.isModal();
+    const bool dialogUp = about_.inModalShowing();
     auto mark = [](TMenuItem* item) { return item->Checked(); };
 
     // Tempo, timer, readout.
