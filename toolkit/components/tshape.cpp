@@ -3,7 +3,6 @@
 #include "toolkit/components/painted_looks.h"
 #include "toolkit/x11/server_look_painter.h"
 
-#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -42,10 +41,7 @@ void TShape::setBrushColor(const QColor& colour) {
     }
     brush_ = colour;
     painter_->show();
-    if (QAccessible::isActive()) { // a beat pays nothing for it while no reader listens
-        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    // Assistive technology hears of the change at its own pace (DescriptionWatch), not per beat.
 }
 
 QString TShape::description() const {
