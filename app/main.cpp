@@ -31,9 +31,8 @@ int main(int, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     app::AssistiveBus assistiveBus; // before any thread: it takes the bus out of the environment
-    app::reportCrashAsLostDisplay(true);
+    app::reportCrashWhileConnectingAsLostDisplay();
     toolkit::TApplication application(qtArgc, qtArgv);
-    app::reportCrashAsLostDisplay(false);
     toolkit::installAccessibleFactory();
     assistiveBus.offer(); // Qt connects when a window first asks for accessibility
     // The installed desktop entry's id (packaging/); setTitle below makes the window class

@@ -1,10 +1,11 @@
 #include "app/startup_checks.h"
 
+#include "toolkit/x11/display_probe.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
-
-#include <xcb/xcb.h>
 
 #include <csignal>
 #include <cstdio>
@@ -100,22 +101,7 @@ std::optional<std::string> displayProblem() {
         }
         return std::string("cannot connect to an X display: DISPLAY is not set");
     }
-    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    const int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    switch (error) {
-    case 0:
-        return std::nullopt;
-    case XCB_CONN_CLOSED_PARSE_ERR:
-        return "cannot connect to the X display " + quoted(display) +
-               ": that is not a display name";
-    case XCB_CONN_CLOSED_INVALID_SCREEN:
-        return "cannot connect to the X display " + quoted(display) +
-               ": the server has no such screen";
-    default:
-        return "cannot connect to the X display " + quoted(display) +
-               " (no X server there, or it refused the connection)";
-    }
+    return toolkit::x11DisplayProblem(display);
 }
 
 QtMessageHandler qtHandler = nullptr;
@@ -151,8 +137,10 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     }
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 std::string lostDisplayMessage;
 struct sigaction crashBefore {};
+bool reportingCrash = false;
 
 extern "C" void onCrashWhileConnecting(int) {
     [[maybe_unused]] const ssize_t written =
@@ -160,19 +148,32 @@ extern "C" void onCrashWhileConnecting(int) {
     ::_exit(1);
 }
 
-} // namespace
-
-void reportCrashAsLostDisplay(bool on) {
-    if (on) {
-        lostDisplayMessage = "tempolumen: lost the X display " + quoted(qgetenv("DISPLAY")) +
-                             " while connecting to it\n";
-        struct sigaction action {};
-        action.sa_handler = onCrashWhileConnecting;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGSEGV, &action, &crashBefore);
-    } else {
+void stopReportingCrash() {
+    if (reportingCrash) {
+        reportingCrash = false;
         sigaction(SIGSEGV, &crashBefore, nullptr);
     }
+}
+#endif
+
+} // namespace
+
+void reportCrashWhileConnectingAsLostDisplay() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own report says more, of this crash as of any other.
+    return;
+#else
+    lostDisplayMessage = "tempolumen: lost the X display " + quoted(qgetenv("DISPLAY")) +
+                         " while connecting to it\n";
+    struct sigaction action {};
+    action.sa_handler = onCrashWhileConnecting;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGSEGV, &action, &crashBefore);
+    reportingCrash = true;
+    // Qt runs the pre-routines once its platform has connected and read the screens, before
+    // anything else of the application object is made.
+    qAddPreRoutine(stopReportingCrash);
+#endif
 }
 
 void raiseOpenFileLimit() {

@@ -18,9 +18,11 @@ std::optional<std::string> startupProblem();
 // the program with a message and exit code 1 instead of an abort or a hang.
 void endOnFatalErrors();
 
-// While on, a crash is reported as the X server lost and ends the program with exit code 1. Qt
-// trusts the replies of its first round trips to the server and crashes on the missing ones
-// when the server goes away at that moment; on only while the application object is built.
-void reportCrashAsLostDisplay(bool on);
+// Until Qt's platform has connected to the X server and read its screens, a crash is reported
+// as the server lost and ends the program with exit code 1: Qt trusts the replies of those
+// first round trips and crashes on the missing ones when the server goes away at that moment.
+// Call just before the application object is made; any crash after that point, or anywhere in a
+// sanitizer build, is reported as itself.
+void reportCrashWhileConnectingAsLostDisplay();
 
 } // namespace tempolumen::app

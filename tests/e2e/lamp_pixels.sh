@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every lamp in every colour and dark, as the X server shows it, pixel for pixel the look the
 # painted path draws (lamp_looks), at the device pixel ratio LAMP_RATIO; and the same again
-# after stay-on-top has made the strip's window anew.
+# after stay-on-top has made the strip's window anew. On the screens E2E_XVFB_SCREENS and
+# E2E_SCREEN give (lib.sh), when set.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 : "${LAMP_LOOKS_BIN:?}" "${LAMP_RATIO:?}"
@@ -44,7 +45,13 @@ sleep 0.2
 watch after-F8 30
 
 report="$E2E_TMP/looks.txt"
-QT_SCALE_FACTOR=$ratio "$LAMP_LOOKS_BIN" "$width" "${shots[@]}" >"$report"
+# Below 24 bits the painted look is drawn in the screen's pixels: on the display itself.
+depth=$(xdpyinfo 2>/dev/null | awk '/^default screen number:/ { s = $4 ":" }
+    $1 == "screen" && $2 ~ /^#/ { on = ($2 == "#" s) } on && /depth of root window/ { print $5; exit }')
+on_display=""
+((depth < 24)) && on_display=1
+e2e_log "   screen ${DISPLAY}: depth $depth"
+QT_SCALE_FACTOR=$ratio LAMP_LOOKS_ON_DISPLAY=$on_display "$LAMP_LOOKS_BIN" "$width" "${shots[@]}" >"$report"
 rc=$?
 mkdir -p "$E2E_ARTIFACTS" && cp "$report" "$E2E_ARTIFACTS/"
 bad=$(grep -v ' same$' "$report" | head -n 5)
@@ -53,6 +60,8 @@ if ((rc == 0)) && [[ -z "$bad" ]]; then
 else
     e2e_fail "lamps that are not the painted look (of $(wc -l <"$report") seen): $bad"
 fi
+e2e_expect_eq "Qt's painting warnings on standard error" \
+    "$(grep -c -E '^(QWidget|QPainter|QPaintDevice|QBackingStore)' "$APP_LOG")" 0
 for lamp in 1 2 3 4 5 6 7; do
     for colour in dark red green yellow aqua; do
         grep -q " $lamp $colour same\$" "$report" || e2e_fail "lamp $lamp never seen $colour"

@@ -192,6 +192,8 @@ e2e_time_range() {
 # e2e_start_x [--wm | --wm=NAME] [--depth=BITS] [--second-screen=WxH]: a private Xvfb on a free
 # display (1024x768, 24 bits), optionally with a window manager: --wm is openbox, NAME one of
 # e2e_start_wm's. --second-screen adds a screen 1 of that size and runs everything on it.
+# E2E_XVFB_SCREENS replaces the screens with others (of other depths, say); E2E_SCREEN is then
+# the one everything runs on (DISPLAY=:N.S), of SCREEN_W x SCREEN_H.
 # shellcheck disable=SC2034 # read by the scripts
 E2E_WM=none
 e2e_start_x() {
@@ -207,6 +209,7 @@ e2e_start_x() {
     done
     screens=(-screen 0 "${SCREEN_W}x${SCREEN_H}x${depth}")
     [[ -n "$second" ]] && screens+=(-screen 1 "${second}x${depth}")
+    [[ -n "${E2E_XVFB_SCREENS:-}" ]] && read -ra screens <<<"$E2E_XVFB_SCREENS"
     Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp -noreset \
         3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
@@ -222,6 +225,7 @@ e2e_start_x() {
     fi
     DISPLAY=":$(head -n1 "$displayfile")"
     [[ -n "$second" ]] && DISPLAY+=".1"
+    [[ -n "${E2E_SCREEN:-}" ]] && DISPLAY+=".$E2E_SCREEN"
     export DISPLAY
     for ((i = 0; i < $(e2e_polls 10); i++)); do
         xdpyinfo >/dev/null 2>&1 && break

@@ -1,9 +1,8 @@
 #include "toolkit/components/tshape.h"
 
-#include "toolkit/components/server_looks.h"
+#include "toolkit/components/painted_looks.h"
+#include "toolkit/x11/server_look_painter.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -11,49 +10,23 @@
 #include <cmath>
 
 namespace tempolumen::toolkit {
-namespace {
 
-// The figures shown by the server whose colour changed since the last showChanges.
-std::vector<TShape*>& changed() {
-    static std::vector<TShape*> shapes;
-    return shapes;
-}
-
-void watchForChanges() {
-    static bool watching = false;
-    if (watching) {
-        return;
-    }
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-        watching = true;
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
-                         &TShape::showChanges);
-    }
-}
-
-} // namespace
-
-TShape::TShape(QWidget* parent) : TControl(parent), server_(ServerLooks::instance() != nullptr) {
-    if (server_) {
-        // A window of its own, whose background the server draws: Qt paints nothing here and
-        // its backing store never covers it. Its siblings become windows too, so that the
-        // panels over lamp 1's edge stay over it.
-        setAttribute(Qt::WA_NativeWindow);
-        setAttribute(Qt::WA_PaintOnScreen);
-        setAttribute(Qt::WA_NoSystemBackground);
-        watchForChanges();
+TShape::TShape(QWidget* parent)
+    : TControl(parent), painter_(ServerLookPainter::make(
+                            *this, [this]() -> const auto& { return look(); })) {
+    if (painter_ == nullptr) {
+        painter_ = std::make_unique<PaintedLooks>(
+            *this, [this]() -> const auto& { return look(); });
     }
     // Paints its whole box itself (the parent's colour around the figure), so a lamp change
     // repaints that lamp alone and not the strip behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-TShape::~TShape() {
-    std::erase(changed(), this);
-}
+TShape::~TShape() = default;
 
 QPaintEngine* TShape::paintEngine() const {
-    return server_ ? nullptr : TControl::paintEngine();
+    return painter_->paintedByQt() ? TControl::paintEngine() : nullptr;
 }
 
 void TShape::setShape(TShapeType shape) {
@@ -67,28 +40,8 @@ void TShape::setBrushColor(const QColor& colour) {
         return;
     }
     brush_ = colour;
-    if (server_) {
-        if (!pending_) {
-            pending_ = true;
-            changed().push_back(this);
-        }
-    } else {
-        update();
-    }
+    painter_->show();
     // Assistive technology hears of the change at its own pace (DescriptionWatch), not per beat.
-}
-
-void TShape::showChanges() {
-    std::vector<TShape*>& shapes = changed();
-    if (shapes.empty()) {
-        return;
-    }
-    for (TShape* shape : shapes) {
-        shape->pending_ = false;
-        shape->showOnServer();
-    }
-    shapes.clear();
-    ServerLooks::instance()->flush();
 }
 
 QString TShape::description() const {
@@ -96,6 +49,7 @@ QString TShape::description() const {
 }
 
 void TShape::checkLooks() {
+    looksChecked_ = true;
     const QWidget* parent = parentWidget();
     const QRgb ground = (parent != nullptr ? parent->palette().color(parent->backgroundRole())
                                            : palette().color(QPalette::Window))
@@ -109,13 +63,15 @@ void TShape::checkLooks() {
     }
 }
 
-TShape::Look& TShape::look() {
-    checkLooks();
+const LookPainter::Picture& TShape::look() {
+    if (!looksChecked_) {
+        checkLooks();
+    }
     const QRgb fill = brush_.rgba();
     const auto found = std::find_if(looks_.begin(), looks_.end(),
                                     [fill](const Look& l) { return l.fill == fill; });
     if (found != looks_.end()) {
-        return *found;
+        return found->picture;
     }
     // Rasterising a circle costs far more than copying one: each look is drawn once, in device
     // pixels, so that the edge is smooth and nothing scales it afterwards.
@@ -127,54 +83,33 @@ TShape::Look& TShape::look() {
     painter.setRenderHint(QPainter::Antialiasing, true);
     paintFigure(painter);
     painter.end();
-    std::uint32_t onServer = 0;
-    if (server_) {
-        // Shared by every figure of the same look; the client keeps no copy.
-        onServer = ServerLooks::instance()->pixmap(
-            {size(), looksRatio_, static_cast<int>(shape_), fill, looksGround_}, picture.toImage());
-        picture = QPixmap();
-    }
-    looks_.push_back(Look{fill, picture, onServer});
-    return looks_.back();
-}
-
-void TShape::showOnServer() {
-    // Not yet on the server: the window gets its look when it is made (WinIdChange).
-    if (!testAttribute(Qt::WA_WState_Created) || internalWinId() == 0) {
-        return;
-    }
-    ServerLooks::instance()->show(static_cast<std::uint32_t>(internalWinId()), look().onServer);
+    const LookPainter::Key key{size(), looksRatio_, static_cast<int>(shape_), fill, looksGround_};
+    looks_.push_back(Look{fill, painter_->keep(key, std::move(picture))});
+    return looks_.back().picture;
 }
 
 bool TShape::event(QEvent* event) {
-    // A new window (the first, or the one that replaces it when the top-level is made anew), or
-    // a new size or screen: the server's background must be the look of now.
-    if (server_ && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Resize ||
-                    event->type() == QEvent::ScreenChangeInternal)) {
-        showOnServer();
-        ServerLooks::instance()->flush();
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::ScreenChangeInternal: // a new screen, or the same one at another pixel ratio
+    case QEvent::PaletteChange:        // the parent's colour reaches the figure this way
+    case QEvent::ParentChange:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        looksChecked_ = false;
+        [[fallthrough]];
+    case QEvent::WinIdChange: // a new window (the first, or when the top-level is made anew)
+        painter_->show();
+        break;
+    default:
+        break;
     }
     return TControl::event(event);
 }
 
 void TShape::paintEvent(QPaintEvent* event) {
-    if (server_) {
-        return; // the server has drawn the background already
-    }
-    const QPixmap& picture = look().picture;
-    QPainter painter(this);
-    const QRegion& region = event->region();
-    if (region.rectCount() <= 1) {
-        painter.drawPixmap(0, 0, picture);
-        return;
-    }
-    // Where other controls overlap the box the region has several rectangles (the panels over
-    // lamp 1's left edge); one copy clipped to each is a plain copy, where one copy through the
-    // whole region would go through Qt's clipped span path.
-    for (const QRect& rect : region) {
-        painter.setClipRect(rect);
-        painter.drawPixmap(0, 0, picture);
-    }
+    painter_->paint(event->region());
 }
 
 void TShape::paintFigure(QPainter& painter) const {

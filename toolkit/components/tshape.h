@@ -1,12 +1,11 @@
 #pragma once
 
+#include "toolkit/base/look_painter.h"
 #include "toolkit/components/tbrush.h"
 #include "toolkit/components/tcontrol.h"
 
-#include <QPixmap>
-
-#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -14,8 +13,9 @@ class QPainter;
 namespace tempolumen::toolkit {
 
 // A filled figure with a one-pixel black outline. A lamp is a circle whose brush colour is its
-// only state. On X11 each look lives on the X server and the figure is a window of its own that
-// shows it (ServerLooks); elsewhere it is painted from a copy kept here.
+// only state. Each look is drawn once and shown by a look painter chosen when the figure is
+// made: on X11 the looks live on the X server (ServerLookPainter), elsewhere they are painted
+// from copies kept here (PaintedLooks).
 class TShape : public TControl {
     Q_OBJECT
     Q_PROPERTY(tempolumen::toolkit::TShapeType Shape READ Shape WRITE setShape)
@@ -36,12 +36,6 @@ public:
         describe_ = std::move(describe);
     }
     QString description() const;
-    // Whether the looks are shown by the X server (else painted).
-    bool shownByServer() const { return server_; }
-
-    // Shows every change of colour made since the last time, all in one go. Runs whenever an
-    // event loop is about to wait, so after the running handler has returned.
-    static void showChanges();
 
     ~TShape() override;
     QPaintEngine* paintEngine() const override;
@@ -53,23 +47,22 @@ protected:
 private:
     struct Look {
         QRgb fill;
-        QPixmap picture;
-        std::uint32_t onServer;
+        LookPainter::Picture picture;
     };
     // Drops the looks when what they were drawn for (size, pixel ratio, ground) has changed.
+    // Runs after the events that can change it, not on every look.
     void checkLooks();
-    Look& look();
+    const LookPainter::Picture& look();
     void paintFigure(QPainter& painter) const;
-    void showOnServer();
 
     TShapeType shape_ = TShapeType::stRectangle;
     QColor brush_ = Qt::white;
     std::function<QString(const QColor&)> describe_;
-    bool server_ = false;
-    bool pending_ = false;
+    std::unique_ptr<LookPainter> painter_;
     // The looks drawn so far, for the current size, ratio and ground: a beat finds its look in
     // this short list without making a key.
     std::vector<Look> looks_;
+    bool looksChecked_ = false;
     QSize looksSize_;
     qreal looksRatio_ = 0;
     QRgb looksGround_ = 0;

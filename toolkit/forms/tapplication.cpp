@@ -3,6 +3,7 @@
 #include "toolkit/base/errors.h"
 #include "toolkit/base/events.h"
 #include "toolkit/forms/tform.h"
+#include "toolkit/x11/foreign_events.h"
 
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -57,10 +58,17 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
         showBox(QMessageBox::Critical, caption, text);
     };
     installTerminationSignals();
+    if (platformName() == QLatin1String("xcb")) {
+        foreignEvents_ = std::make_unique<ForeignEventFilter>();
+        installNativeEventFilter(foreignEvents_.get());
+    }
 }
 
 TApplication::~TApplication() {
     DestroyForms();
+    if (foreignEvents_ != nullptr) {
+        removeNativeEventFilter(foreignEvents_.get());
+    }
     if (signalPipe[0] >= 0) {
         // The program is ending with code 0 already; a signal now must not end it another way.
         std::signal(SIGTERM, SIG_IGN);

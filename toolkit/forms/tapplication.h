@@ -15,6 +15,7 @@ class QWindow;
 
 namespace tempolumen::toolkit {
 
+class ForeignEventFilter;
 class TForm;
 
 // The application object: the title, the program's windows (the first created is the main
@@ -96,6 +97,7 @@ private:
     ErrorPresenter presenter_;
     ErrorPresenter startupPresenter_;
     QSocketNotifier* signalNotifier_ = nullptr;
+    std::unique_ptr<ForeignEventFilter> foreignEvents_;
 };
 
 } // namespace tempolumen::toolkit

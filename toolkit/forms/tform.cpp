@@ -5,11 +5,11 @@
 #include "toolkit/components/tcontrol.h"
 #include "toolkit/components/tpopupmenu.h"
 #include "toolkit/forms/caption_bar.h"
-#include "toolkit/forms/dialog_hints.h"
 #include "toolkit/forms/tapplication.h"
 #include "toolkit/forms/tscreen.h"
-#include "toolkit/forms/window_requests.h"
 #include "toolkit/loader/form_loader.h"
+#include "toolkit/x11/dialog_hints.h"
+#include "toolkit/x11/window_requests.h"
 
 #include <QApplication>
 #include <QBackingStore>

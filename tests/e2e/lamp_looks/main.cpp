@@ -42,7 +42,11 @@ QImage paintedLook(QSize size, QRgb colour) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen"); // the painted path, whatever the display
+    // The painted path, whatever the display; with LAMP_LOOKS_ON_DISPLAY on the display itself,
+    // in its pixels, where the program paints too (below 24 bits).
+    if (qEnvironmentVariableIsEmpty("LAMP_LOOKS_ON_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: lamp_looks SCREEN_WIDTH SHOT.png...\n");

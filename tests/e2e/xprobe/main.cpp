@@ -13,7 +13,12 @@
 //                                           or with --wm _NET_CLOSE_WINDOW to the window manager
 //   xprobe ping [--ms N] ID                 pings the window (_NET_WM_PING); succeeds when its
 //                                           program answers within N ms (default 5000)
+//   xprobe configure ID X,Y,W,H             a synthetic ConfigureNotify to the window
+//   xprobe message [--count N] ID TYPE [ATOM]
+//                                           N client messages of type TYPE (default 1), the
+//                                           first datum ATOM
 #include "close_request.h"
+#include "foreign_event.h"
 #include "ping.h"
 #include "screen_probe.h"
 
@@ -32,7 +37,8 @@ namespace {
 
 int usage() {
     std::fputs("usage: xprobe pixels X,Y... | watch [--ms N] [--every M] X,Y... | hash X,Y,W,H"
-               " | save X,Y,W,H FILE | now | close [--wm] ID | ping [--ms N] ID\n",
+               " | save X,Y,W,H FILE | now | close [--wm] ID | ping [--ms N] ID"
+               " | configure ID X,Y,W,H | message [--count N] ID TYPE [ATOM]\n",
                stderr);
     return 2;
 }
@@ -141,9 +147,50 @@ int close(QStringList args) {
     return request.send(window, route) ? 0 : 1;
 }
 
+// What any client may send a window, from a connection of its own.
+int foreign(const QString& command, QStringList args) {
+    int count = 1;
+    if (args.size() >= 2 && args.first() == QLatin1String("--count")) {
+        args.removeFirst();
+        bool ok = false;
+        count = args.takeFirst().toInt(&ok);
+        if (!ok || count < 1) {
+            return usage();
+        }
+    }
+    bool ok = false;
+    const std::uint32_t window = args.isEmpty() ? 0 : args.takeFirst().toUInt(&ok, 0);
+    if (!ok) {
+        return usage();
+    }
+    ForeignEvent sender;
+    if (command == QLatin1String("configure") && args.size() == 1) {
+        const auto box = rect(args.first());
+        if (!box) {
+            return usage();
+        }
+        return sender.configure(window, box->x(), box->y(), box->width(), box->height()) ? 0 : 1;
+    }
+    if (command == QLatin1String("message") && (args.size() == 1 || args.size() == 2)) {
+        return sender.message(window, args.at(0).toStdString(),
+                              args.size() == 2 ? args.at(1).toStdString() : std::string(), count)
+                   ? 0
+                   : 1;
+    }
+    return usage();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 &&
+        (std::strcmp(argv[1], "configure") == 0 || std::strcmp(argv[1], "message") == 0)) {
+        QStringList args;
+        for (int i = 2; i < argc; ++i) {
+            args << QString::fromLocal8Bit(argv[i]);
+        }
+        return foreign(QString::fromLatin1(argv[1]), args);
+    }
     if (argc >= 2 && std::strcmp(argv[1], "close") == 0) {
         QStringList args;
         for (int i = 2; i < argc; ++i) {

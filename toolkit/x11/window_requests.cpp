@@ -1,6 +1,7 @@
-#include "toolkit/forms/window_requests.h"
+#include "toolkit/x11/window_requests.h"
 
-#include <QGuiApplication>
+#include "toolkit/x11/x11_screen.h"
+
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -15,10 +16,9 @@ namespace tempolumen::toolkit {
 namespace {
 
 xcb_connection_t* connectionOf(const QWidget& window) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform answers to the X11 interface too, without a connection.
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    return window.testAttribute(Qt::WA_WState_Created) ? connection : nullptr;
+    const X11Screen* screen = X11Screen::current();
+    return screen != nullptr && window.testAttribute(Qt::WA_WState_Created) ? screen->connection
+                                                                            : nullptr;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "toolkit/components/server_looks.h"
+#include "toolkit/x11/server_looks.h"
 
-#include <QGuiApplication>
+#include "toolkit/x11/x11_screen.h"
 
 #include <xcb/xcb.h>
 
@@ -43,29 +43,22 @@ bool takesRgb32(const xcb_setup_t* setup, const xcb_screen_t* screen) {
 
 ServerLooks* ServerLooks::instance() {
     static ServerLooks* const looks = []() -> ServerLooks* {
-        auto* x11 = qGuiApp != nullptr
-                        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                        : nullptr;
-        // The offscreen platform answers to the X11 interface too, without a connection.
-        xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-        if (connection == nullptr) {
-            return nullptr;
-        }
-        const xcb_setup_t* setup = xcb_get_setup(connection);
-        const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
-        if (screens.rem == 0 || !takesRgb32(setup, screens.data)) {
+        const X11Screen* screen = X11Screen::current();
+        if (screen == nullptr || !takesRgb32(xcb_get_setup(screen->connection), screen->screen)) {
             return nullptr;
         }
         // Lives as long as the connection: the server frees the pictures when the program ends.
-        return new ServerLooks(connection, screens.data->root, screens.data->root_depth);
+        return new ServerLooks(*screen);
     }();
     return looks;
 }
 
-ServerLooks::ServerLooks(xcb_connection_t* connection, std::uint32_t root, std::uint8_t depth)
-    : connection_(connection), root_(root), depth_(depth) {}
+ServerLooks::ServerLooks(const X11Screen& screen) : screen_(screen) {}
 
-std::uint32_t ServerLooks::pixmap(const Key& key, const QImage& picture) {
+std::uint32_t ServerLooks::pixmap(const LookPainter::Key& key, const QImage& picture) {
+    if (picture.isNull()) {
+        return 0;
+    }
     const auto it = pixmaps_.find(key);
     if (it != pixmaps_.end()) {
         return it->second;
@@ -79,35 +72,41 @@ std::uint32_t ServerLooks::upload(const QImage& picture) {
     const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
     const auto width = static_cast<std::uint16_t>(pixels.width());
     const auto height = static_cast<std::uint16_t>(pixels.height());
-    const xcb_pixmap_t id = xcb_generate_id(connection_);
-    xcb_create_pixmap(connection_, depth_, id, root_, width, height);
+    const xcb_pixmap_t id = xcb_generate_id(screen_.connection);
+    xcb_create_pixmap(screen_.connection, screen_.depth, id, screen_.root, width, height);
     if (gc_ == 0) {
-        gc_ = xcb_generate_id(connection_);
+        gc_ = xcb_generate_id(screen_.connection);
         const std::uint32_t noExposures = 0;
-        xcb_create_gc(connection_, gc_, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        xcb_create_gc(screen_.connection, gc_, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     }
     // In bands of rows that each fit in one request.
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection_)} * 4 - 64;
+    const std::size_t maxBytes =
+        std::size_t{xcb_get_maximum_request_length(screen_.connection)} * 4 - 64;
     const int bandRows = std::max(1, static_cast<int>(maxBytes / rowBytes));
     for (int y = 0; y < height; y += bandRows) {
         const int rows = std::min(bandRows, height - y);
         // The rows of a QImage of this format lie packed (32-bit pixels pad nothing).
-        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc_, width,
-                      static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(y), 0, depth_,
+        xcb_put_image(screen_.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc_, width,
+                      static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(y), 0,
+                      screen_.depth,
                       static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)),
                       pixels.constScanLine(y));
     }
     return id;
 }
 
-void ServerLooks::show(std::uint32_t window, std::uint32_t picture) {
-    xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP, &picture);
-    xcb_clear_area(connection_, 0, window, 0, 0, 0, 0);
+void ServerLooks::show(std::uint32_t window, std::uint32_t picture, QSize size) {
+    if (picture == 0 || gc_ == 0) {
+        return;
+    }
+    xcb_copy_area(screen_.connection, picture, window, gc_, 0, 0, 0, 0,
+                  static_cast<std::uint16_t>(size.width()),
+                  static_cast<std::uint16_t>(size.height()));
 }
 
 void ServerLooks::flush() {
-    xcb_flush(connection_);
+    xcb_flush(screen_.connection);
 }
 
 } // namespace tempolumen::toolkit

@@ -1,6 +1,7 @@
-#include "toolkit/forms/dialog_hints.h"
+#include "toolkit/x11/dialog_hints.h"
 
-#include <QGuiApplication>
+#include "toolkit/x11/x11_screen.h"
+
 #include <QWidget>
 #include <QWindow>
 
@@ -23,15 +24,16 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// Adds or removes _NET_WM_STATE_MODAL in the window's _NET_WM_STATE, keeping the rest. Qt does
-// the same with the states it knows of when it maps the window, and leaves this one alone.
+// Adds or removes _NET_WM_STATE_MODAL in the window's _NET_WM_STATE, keeping the rest. Qt sets
+// it only for a window with a Qt modality, which would also block the other windows on Qt's
+// terms; ShowModal disables them itself and enables them again however the showing ends, so the
+// window has none, and the state is set here.
 void setModalState(const QWidget& window, bool modal) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform answers to the X11 interface too, without a connection.
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr || window.windowHandle() == nullptr) {
+    const X11Screen* screen = X11Screen::current();
+    if (screen == nullptr || window.windowHandle() == nullptr) {
         return;
     }
+    xcb_connection_t* connection = screen->connection;
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
     const xcb_atom_t modalState = internAtom(connection, "_NET_WM_STATE_MODAL");
