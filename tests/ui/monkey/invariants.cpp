@@ -112,7 +112,7 @@ void Invariants::compareWithModel() {
         lamps[static_cast<std::size_t>(n - 1)] =
             toolkit::valueFromColour(form_.lamp(n)->BrushColor());
     }
-    same(QStringLiteral("the lamps 1 to 7"), lamps, m.lamps);
+    same(QStringLiteral("the row of lamps (1 to 7)"), lamps, m.lamps);
 
     same(QStringLiteral("the checked colour"), markedColour(form_), m.colour);
     same(QStringLiteral("the CoolEffect mark"), form_.Cool->Checked(), m.cool);

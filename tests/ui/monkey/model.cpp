@@ -11,11 +11,13 @@
 namespace tempolumen::test::monkey {
 
 using toolkit::TMenuItem;
-using toolkit::TSpinButton;
 
 namespace {
 
 constexpr int StartBpm = 120;
+// A held arrow steps 400 ms after the press, then every 100 ms.
+constexpr int FirstRepeatMs = 400;
+constexpr int RepeatMs = 100;
 constexpr int MinBpm = 20;
 constexpr int MaxBpm = 3000;
 constexpr int Step = 20;
@@ -121,10 +123,10 @@ void Model::advanceTo(qint64 target) {
 void Model::arrowRepeat() {
     if (hold.first) {
         hold.first = false; // from now on every 100 ms, on a timer of its own
-        hold.due = now + TSpinButton::RepeatMs;
+        hold.due = now + RepeatMs;
         hold.armed = ++armings_;
     } else {
-        hold.due += TSpinButton::RepeatMs;
+        hold.due += RepeatMs;
     }
     if (hold.over) {
         tempo(hold.half == Half::Up ? 1 : -1);
@@ -132,7 +134,7 @@ void Model::arrowRepeat() {
 }
 
 void Model::press(Half half) {
-    hold = Hold{true, half, true, true, now + TSpinButton::FirstRepeatMs, ++armings_, false};
+    hold = Hold{true, half, true, true, now + FirstRepeatMs, ++armings_, false};
 }
 
 void Model::beat() {
