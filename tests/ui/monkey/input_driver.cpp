@@ -1,6 +1,6 @@
 #include "tests/ui/monkey/input_driver.h"
 
-#include "engine/tempo_control.h"
+#include "engine/engine_state.h"
 #include "tests/support/program_fixture.h"
 #include "tests/ui/monkey/describe.h"
 #include "tests/ui/monkey/invariants.h"
@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -98,9 +99,9 @@ public:
             expect(toolkit::TApplication::instance()->Terminated(),
                    QStringLiteral("quitting did not end the program"));
         }
-        qInfo("monkey: %lld inputs (%d about dialog showings, %d menu openings) in %lld ms, "
-              "run digest %016llx",
-              log_.count(), showings_, menuOpenings_, clock.elapsed(),
+        qInfo("monkey: %lld inputs (%d about dialog showings, %d menu openings, %d items chosen in "
+              "the open menu) in %lld ms, run digest %016llx",
+              log_.count(), showings_, menuOpenings_, openMenuChoices_, clock.elapsed(),
               static_cast<unsigned long long>(digest_));
         if (qEnvironmentVariableIntValue("TEMPOLUMEN_MONKEY_MIX") != 0) {
             for (const auto& [kind, count] : log_.tally()) {
@@ -777,6 +778,9 @@ private:
     // run just this one.
     void chooseFromMenu(TMenuItem* item) {
         if (item != nullptr) {
+            if (form_.PopupMenu1->isOpen()) {
+                ++openMenuChoices_;
+            }
             chosenFromMenu_.push_back(item);
             model_.choose(item);
         }
@@ -1438,6 +1442,7 @@ private:
     qint64 lastDigestReport_ = 0;
     int showings_ = 0;
     int menuOpenings_ = 0;
+    int openMenuChoices_ = 0;
     bool quitting_ = false;
     int generation_ = 0;
     int drivenLevel_ = 0;

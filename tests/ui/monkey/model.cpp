@@ -4,8 +4,7 @@
 #include "toolkit/components/tmenuitem.h"
 #include "ui/main_window/tform1.h"
 
-#include <algorithm>
-#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace tempolumen::test::monkey {
