@@ -1138,10 +1138,11 @@ private:
         return {};
     }
 
+    // Whether the strip takes the pointer: on the screen by the model, and no popup or window
+    // move holding the mouse.
     bool stripTakesPointer() const {
-        return form_.isVisible() && !form_.isMinimized() && form_.isEnabled() &&
-               QApplication::activePopupWidget() == nullptr && QWidget::mouseGrabber() == nullptr &&
-               !about_.isVisible();
+        return model_.stripShown && !model_.minimised && !model_.dialogUp &&
+               QApplication::activePopupWidget() == nullptr && QWidget::mouseGrabber() == nullptr;
     }
 
     void spinMouseInput() {
