@@ -1400,8 +1400,9 @@ private:
     void afterInput() {
         noteLostHold();
         invariants_.afterInput(held_);
-        // The menu ran what the driver chose, and nothing else.
-        if (ranByMenu_ != chosenFromMenu_) {
+        // The menu ran what the driver chose, and nothing else: seen once the input is done,
+        // as the item may run its handler before the menu says what it ran.
+        if (drivenLevel_ == 0 && ranByMenu_ != chosenFromMenu_) {
             auto names = [](const std::vector<TMenuItem*>& items) {
                 QStringList list;
                 for (const TMenuItem* item : items) {
@@ -1412,8 +1413,10 @@ private:
             fail(QStringLiteral("the menu ran %1, the input chose %2")
                      .arg(names(ranByMenu_), names(chosenFromMenu_)));
         }
-        ranByMenu_.clear();
-        chosenFromMenu_.clear();
+        if (drivenLevel_ == 0) {
+            ranByMenu_.clear();
+            chosenFromMenu_.clear();
+        }
 
         // The run's digest, to see that one seed always gives one run.
         const engine::EngineState& state = program_.state;
