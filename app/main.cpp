@@ -12,6 +12,7 @@ int main(int, char** argv) {
     using namespace tempolumen;
     app::preferX11Platform();
     app::preferQtEventDispatcher();
+    app::ignoreBrokenPipes();
     app::raiseOpenFileLimit();
     if (const std::optional<std::string> problem = app::startupProblem()) {
         std::fprintf(stderr, "tempolumen: %s\n", problem->c_str());

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <csignal>
+
 namespace tempolumen::app {
 
 void preferX11Platform() {
@@ -13,6 +15,10 @@ void preferX11Platform() {
 
 void preferQtEventDispatcher() {
     qputenv("QT_NO_GLIB", QByteArrayLiteral("1"));
+}
+
+void ignoreBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 } // namespace tempolumen::app

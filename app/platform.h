@@ -10,4 +10,8 @@ void preferX11Platform();
 // GLib's runs milliseconds late at short periods.
 void preferQtEventDispatcher();
 
+// A write to an X server that has just gone raises SIGPIPE, which would end the program with
+// 141 before the X library and Qt see the broken connection and report it (exit code 1).
+void ignoreBrokenPipes();
+
 } // namespace tempolumen::app

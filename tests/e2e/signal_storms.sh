@@ -34,6 +34,17 @@ for second in TERM HUP INT; do
     e2e_expect_exit_code "SIGTERM, then $sent SIG$second: the program ends with code" 0
 done
 
+e2e_step "SIGPIPE, as a write to an X server that has just gone raises it"
+# The broken connection is Qt's to report (exit code 1, a message); the signal's default action
+# would end the program first, with 141 and no word.
+e2e_start_to_strip
+kill -PIPE "$APP_PID"
+sleep 0.5
+e2e_check "after a SIGPIPE the program still runs" e2e_program_running
+kill -TERM "$APP_PID"
+e2e_wait_exit 10
+e2e_expect_exit_code "then SIGTERM ends it with code" 0
+
 e2e_step "a burst of mixed signals while the start-up dialog is up"
 e2e_start_program
 e2e_wait_window "$DIALOG_TITLE" 20 >/dev/null || e2e_fatal "the start-up dialog comes on the screen"
