@@ -1016,7 +1016,7 @@ private:
             model_.hold.over = model_.over(model_.hold.half, spinLocal);
         } else if (type == QEvent::MouseButtonPress && button == Qt::LeftButton) {
             QWindow* target = pressTarget(global);
-            if (target == form_.windowHandle() && form_.isEnabled() && !model_.hold.active) {
+            if (target == form_.windowHandle() && !model_.dialogUp && !model_.hold.active) {
                 pressed = model_.halfAt(spinLocal);
             }
         }
