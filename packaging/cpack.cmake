@@ -26,7 +26,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # One source for each dependency: dpkg-shlibdeps names the libraries the binary links (the Qt 6
 # libraries and the C and C++ run times, with the versions the build needs); listed here is only
-# what it cannot see, because the program loads or draws with it at run time: the Qt platform
-# plugins, the seven-segment font of the tempo readout and the text font.
+# what it cannot see, because the program draws with it at run time: the seven-segment font of the
+# tempo readout and the text font. The plugins the program loads (the xcb platform, the compose
+# input context) are in libqt6gui6, which the scan names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dseg, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dseg, fonts-dejavu-core")
+
+# The same package whoever builds it, wherever and whenever: every member stamped with the source
+# date (cmake/source_date_epoch.cmake; SOURCE_DATE_EPOCH at cpack time wins), and put together by
+# dpkg-deb with Debian's modes whatever the umask.
+set(CPACK_TEMPOLUMEN_SOURCE_DATE_EPOCH ${TEMPOLUMEN_SOURCE_DATE_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_project_config.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_reassemble.cmake)

@@ -31,7 +31,7 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # One dependency per line, without version constraints or alternatives' spaces.
 names=$(tr '|' ',' <<<"$depends" | tr ',' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//')
-for package in qt6-qpa-plugins fonts-dseg fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6; do
+for package in fonts-dseg fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6; do
     grep -qx "$package" <<<"$names" || fail "Depends does not name $package"
 done
 # dpkg-shlibdeps ran: the C++ runtime comes only from scanning the binary.

@@ -86,6 +86,9 @@ if [[ -f $metainfo ]]; then
         || fail "metainfo has no release entry for version $version dated $release_date (the changelog's)"
     grep -q '<content_rating type="oars-1\.1"' "$metainfo" || fail "metainfo has no OARS content rating"
     grep -qi 'photosensitiv' "$metainfo" || fail "metainfo carries no photosensitivity warning"
+    # The project has no public home yet: an address here would point nowhere.
+    addresses=$(grep -o 'https\?://[^<" ]*' "$metainfo" || true)
+    [[ -z $addresses ]] || fail "metainfo names addresses that lead nowhere yet: $addresses"
 else
     fail "metainfo $metainfo missing"
 fi

@@ -22,13 +22,14 @@ for width in 80 120; do
     fi
 done
 rendered=$scratch/page.80
-for heading in NAME SYNOPSIS DESCRIPTION "KEYS AND MOUSE" "EXIT STATUS" WARNING FILES ENVIRONMENT; do
+for heading in NAME SYNOPSIS DESCRIPTION "KEYS AND MOUSE" "EXIT STATUS" WARNING FILES ENVIRONMENT \
+               "SEE ALSO"; do
     grep -qx "$heading" "$rendered" || fail "no section $heading"
 done
 grep -q "^ *tempolumen - " "$rendered" || fail "NAME does not read 'tempolumen - ...'"
 grep -q "Tempolumen $version" "$rendered" || fail "the footer does not name version $version"
-# The table has a row for each of the function keys the program binds.
-for key in F1 F5 F6 F7 F8 F9 F10 F12; do
+# The table has a row for each of the keys the program binds.
+for key in F1 F5 F6 F7 F8 F9 F10 F12 Menu Return; do
     grep -q "^ *${key}[ ,]" "$rendered" || fail "the keys table has no row for $key"
 done
 grep -q "180 BPM" "$rendered" || fail "no photosensitivity warning naming 180 BPM"
