@@ -3,6 +3,7 @@
 #include "engine/engine_state.h"
 #include "engine/random_source.h"
 #include "toolkit/forms/tapplication.h"
+#include "toolkit/forms/tscreen.h"
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 
@@ -19,6 +20,9 @@ int main(int, char** argv) {
         return 1;
     }
     app::endOnFatalErrors();
+    if (const std::optional<std::string> dropped = toolkit::TScreen::dropUnusableScaleFactor()) {
+        std::fprintf(stderr, "tempolumen: %s\n", dropped->c_str());
+    }
     // The program takes no command line: Qt would read options of its own from it (a platform,
     // a geometry, a style sheet, a mirrored layout), so it sees the program's name alone.
     int qtArgc = 1;

@@ -24,7 +24,7 @@ refused() {
     else
         e2e_fail "$what: the error box reports the refusal"
     fi
-    sleep 0.5
+    e2e_sync
     e2e_check "$what: the strip is still on the screen" strip_stays
     e2e_check "$what: the about dialog is still up" e2e_window_shown "$DIALOG_TITLE"
     e2e_check "$what: the program goes on" e2e_program_running
@@ -53,7 +53,7 @@ run_case() {
     refused "$what, second request" "$@"
     # One more while the error box is up: the box blocks it, nothing changes.
     close_request "$@"
-    sleep 1
+    e2e_sync
     e2e_check "$what, request while the error box is up: the strip is still on the screen" strip_stays
     e2e_check "$what, request while the error box is up: the program goes on" e2e_program_running
     dismiss_box "$what"

@@ -22,8 +22,9 @@ size_limits() {
 open_system_menu() { xdotool mousemove $(($1 + 10)) $(($2 + 10)) click 1; }
 dialog_focus_takes_return() {
     local what=$1
-    e2e_wait_window "$DIALOG_TITLE" 20 >/dev/null || { e2e_fail "$what: the dialog shows"; return; }
-    sleep 0.3
+    local dialog
+    dialog=$(e2e_wait_window "$DIALOG_TITLE" 20) || { e2e_fail "$what: the dialog shows"; return; }
+    e2e_wait_focus "$dialog" 10 || e2e_fail "$what: the dialog has the keyboard"
     xdotool key Return
     e2e_check "$what: Return on the focused OK button takes the dialog away" \
         e2e_wait_no_window "$DIALOG_TITLE" 10
@@ -40,8 +41,9 @@ e2e_step "a bare X server; the program started with Qt's options on its command 
 e2e_start_x
 e2e_start_program -reverse -geometry 300x200+50+50 -platform offscreen -stylesheet "$E2E_TMP/none.qss"
 dialog=$(e2e_wait_window "$DIALOG_TITLE" 20) || e2e_fatal "the about dialog shows on the X server"
-e2e_expect_eq "the dialog keeps its size and place (x y w h)" "$(e2e_geometry "$dialog")" \
-    "$DIALOG_X $DIALOG_Y $DIALOG_W $DIALOG_H"
+read -r dialog_x dialog_y <<<"$(e2e_centred_place "$dialog")"
+e2e_expect_eq "the dialog keeps its size and place, centred (x y w h)" "$(e2e_geometry "$dialog")" \
+    "$dialog_x $dialog_y $DIALOG_W $DIALOG_H"
 check_dialog_hints "at start-up" "$dialog" "$(group_leader "$dialog")"
 xdotool key Return
 STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 20) || e2e_fatal "the strip shows after OK"
@@ -59,17 +61,18 @@ dialog=$(e2e_wait_window "$DIALOG_TITLE" 20) || e2e_fatal "F10 shows the dialog"
 check_dialog_hints "from F10" "$dialog" "$(hex "$STRIP_ID")"
 
 e2e_step "the dialog's system menu: Move without a window manager"
-open_system_menu "$DIALOG_X" "$DIALOG_Y"
+read -r x y _ <<<"$(e2e_geometry "$dialog")"
+open_system_menu "$x" "$y"
 e2e_wait_popup 5 >/dev/null || e2e_fatal "the system menu opens"
 xdotool key Down Return
 e2e_wait_no_popup 5
+# The dialog keeps the pointer 10,10 from its corner, where the menu was opened.
 xdotool mousemove 500 300
-sleep 0.2
+e2e_wait_geometry "$dialog" "490 290 $DIALOG_W $DIALOG_H" 5
 xdotool mousemove 520 320
-sleep 0.3
+e2e_check "the dialog followed the pointer" e2e_wait_geometry "$dialog" "510 310 $DIALOG_W $DIALOG_H" 5
 xdotool click 1
-sleep 0.2
-e2e_expect_eq "the dialog followed the pointer (x y)" "$(e2e_geometry "$dialog" | cut -d' ' -f1,2)" "510 310"
+e2e_sync "$dialog"
 
 e2e_step "the dialog's system menu: Close, then every later showing has OK focused"
 open_system_menu 510 310
@@ -81,11 +84,10 @@ xdotool key F10
 dialog_focus_takes_return "F10 again"
 
 e2e_step "F9 then F8 at once: the old strip leaves the screen while the dialog is up"
-xdotool key F9
-sleep 0.3
-xdotool key F8
-e2e_wait_window "$DIALOG_TITLE" 20 >/dev/null || e2e_fatal "F8 shows the dialog"
-sleep 0.5
+xdotool key F9 F8
+dialog=$(e2e_wait_window "$DIALOG_TITLE" 20) || e2e_fatal "F8 shows the dialog"
+e2e_wait_focus "$dialog" 10
+e2e_sync "$dialog"
 e2e_check "no strip on the screen with the dialog" test -z "$(e2e_visible_windows "$STRIP_TITLE")"
 dialog_focus_takes_return "the stay-on-top switch"
 STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 20) || e2e_fatal "the strip comes back after OK"
@@ -97,16 +99,16 @@ xdotool key alt+space
 e2e_wait_popup 5 >/dev/null || e2e_fatal "Alt+Space opens the system menu"
 xdotool key Down Return
 e2e_wait_no_popup 5
+# Alt+Space opened the menu where the pointer was; the strip keeps that offset to it.
+read -r px py <<<"$(e2e_pointer)"
 xdotool mousemove 300 400
-sleep 0.2
 xdotool mousemove 310 410
-sleep 0.3
+moved="$((STRIP_X + 310 - px)) $((STRIP_Y + 410 - py))"
+e2e_check "the strip followed the pointer ($moved)" \
+    e2e_wait_geometry "$STRIP_ID" "$moved $STRIP_W $STRIP_H" 5
 xdotool click 1
-sleep 0.2
-moved=$(e2e_geometry "$STRIP_ID" | cut -d' ' -f1,2)
-e2e_check "the strip followed the pointer ($moved)" test "$moved" != "$STRIP_X $STRIP_Y"
 xdotool mousemove 600 50
-sleep 0.3
+e2e_sync
 e2e_expect_eq "the click ended the move (x y)" "$(e2e_geometry "$STRIP_ID" | cut -d' ' -f1,2)" "$moved"
 
 e2e_step "closing: the dialog once more, OK focused"
@@ -129,18 +131,18 @@ try_to_grow() {
     e2e_check "$name: the window manager offers no resizing or maximising" \
         bash -c "! xprop -id $id _NET_WM_ALLOWED_ACTIONS | grep -q -E 'ACTION_RESIZE|ACTION_MAXIMIZE'"
     wmctrl -i -r "$id" -b add,maximized_vert,maximized_horz
-    sleep 0.5
+    e2e_sync "$id"
     e2e_expect_eq "$name: a maximise request leaves it as it is" "$(e2e_geometry "$id")" "$want"
     wmctrl -i -r "$id" -b add,fullscreen
-    sleep 0.5
+    e2e_sync "$id"
     e2e_expect_eq "$name: a full-screen request leaves it as it is" "$(e2e_geometry "$id")" "$want"
     e2e_check "$name: and it is not left full screen" \
         bash -c "! xprop -id $id _NET_WM_STATE | grep -q FULLSCREEN"
     xdotool windowsize "$id" 443 412
-    sleep 0.5
-    e2e_expect_eq "$name: a resize request leaves it as it is" "$(e2e_geometry "$id")" "$want"
+    e2e_check "$name: a resize request leaves it as it is" e2e_wait_geometry "$id" "$want" 5
 }
-try_to_grow "$dialog" "the dialog" "$DIALOG_X" "$DIALOG_Y" "$DIALOG_W" "$DIALOG_H"
+read -r dialog_x dialog_y <<<"$(e2e_centred_place "$dialog")"
+try_to_grow "$dialog" "the dialog" "$dialog_x" "$dialog_y" "$DIALOG_W" "$DIALOG_H"
 xdotool key Return
 STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 20) || e2e_fatal "the strip shows after OK"
 try_to_grow "$STRIP_ID" "the strip" "$STRIP_X" "$STRIP_Y" "$STRIP_W" "$STRIP_H"

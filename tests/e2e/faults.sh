@@ -8,7 +8,7 @@ e2e_start_x
 
 e2e_step "the X server dies while the strip chases"
 e2e_start_to_strip
-sleep 1
+e2e_check "a lamp lights" e2e_wait_for 5 e2e_some_lamp_lit
 kill -KILL "$XVFB_PID"
 wait "$XVFB_PID" 2>/dev/null
 XVFB_PID=""

@@ -27,6 +27,7 @@ E2E_FAIL_SHOTS=0
 E2E_STARTED_AT=$SECONDS
 XVFB_PID=""
 WM_PID=""
+ROOT_W=1024 ROOT_H=768 # the screen the program runs on, once e2e_start_x has started it
 APP_PID=""
 APP_LOG=""
 APP_RUNS=0
@@ -39,7 +40,7 @@ readonly CLIENT_X=3 CLIENT_Y=$((274 + 21))          # the strip's client area on
 readonly DIALOG_TITLE='^About Tempolumen$'
 readonly STRIP_TITLE='TemPolUmEn Clic droit'
 # shellcheck disable=SC2034 # read by the scripts
-readonly DIALOG_X=358 DIALOG_Y=223 DIALOG_W=308 DIALOG_H=322
+readonly DIALOG_W=308 DIALOG_H=322
 readonly READOUT_AREA="$((CLIENT_X + 38)),$((CLIENT_Y + 26)),53,27"
 # shellcheck disable=SC2034 # read by the scripts
 readonly RED=FF0000 GREEN=00FF00 YELLOW=FFFF00 AQUA=00FFFF DARK=000000
@@ -66,7 +67,7 @@ e2e_fail() {
         E2E_FAIL_SHOTS=$((E2E_FAIL_SHOTS + 1))
         mkdir -p "$E2E_ARTIFACTS"
         local shot="$E2E_ARTIFACTS/failure-$E2E_FAIL_SHOTS.png"
-        if "$XPROBE_BIN" save "0,0,$SCREEN_W,$SCREEN_H" "$shot" 2>/dev/null; then
+        if "$XPROBE_BIN" save "0,0,$ROOT_W,$ROOT_H" "$shot" 2>/dev/null; then
             printf '         screen saved as %s\n' "$shot"
         fi
         printf '         windows on the screen:\n'
@@ -188,10 +189,25 @@ e2e_time_range() {
         'BEGIN { if (f < 1) f = 1; printf "%d %d\n", lo / f, hi * f + 0.5 }'
 }
 
-# e2e_start_x [--wm]: a private Xvfb on a free display, optionally with openbox.
+# e2e_start_x [--wm | --wm=NAME] [--depth=BITS] [--second-screen=WxH]: a private Xvfb on a free
+# display (1024x768, 24 bits), optionally with a window manager: --wm is openbox, NAME one of
+# e2e_start_wm's. --second-screen adds a screen 1 of that size and runs everything on it.
+# shellcheck disable=SC2034 # read by the scripts
+E2E_WM=none
 e2e_start_x() {
-    local displayfile="$E2E_TMP/display" i
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
+    local displayfile="$E2E_TMP/display" i arg wm="" depth=24 second="" screens
+    for arg in "$@"; do
+        case $arg in
+            --wm) wm=openbox ;;
+            --wm=*) wm=${arg#--wm=} ;;
+            --depth=*) depth=${arg#--depth=} ;;
+            --second-screen=*) second=${arg#--second-screen=} ;;
+            *) e2e_fatal "e2e_start_x: unknown option $arg" ;;
+        esac
+    done
+    screens=(-screen 0 "${SCREEN_W}x${SCREEN_H}x${depth}")
+    [[ -n "$second" ]] && screens+=(-screen 1 "${second}x${depth}")
+    Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp -noreset \
         3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for ((i = 0; i < $(e2e_polls 10); i++)); do
@@ -205,20 +221,56 @@ e2e_start_x() {
         e2e_fatal "Xvfb did not start"
     fi
     DISPLAY=":$(head -n1 "$displayfile")"
+    [[ -n "$second" ]] && DISPLAY+=".1"
     export DISPLAY
     for ((i = 0; i < $(e2e_polls 10); i++)); do
         xdpyinfo >/dev/null 2>&1 && break
         sleep 0.05
     done
-    e2e_log "   Xvfb on $DISPLAY (${SCREEN_W}x${SCREEN_H})"
+    read -r ROOT_W ROOT_H <<<"$(e2e_geometry root | awk '{ print $3, $4 }')"
+    e2e_log "   Xvfb on $DISPLAY (${ROOT_W}x${ROOT_H}, $depth bits)"
     # The pointer starts in the middle of the screen, over both windows.
-    xdotool mousemove $((SCREEN_W / 2)) $((SCREEN_H / 2))
-    if [[ "${1:-}" == "--wm" ]]; then
-        e2e_start_wm
-    fi
+    xdotool mousemove $((ROOT_W / 2)) $((ROOT_H / 2))
+    [[ -n "$wm" ]] && e2e_start_wm "$wm"
+    return 0
 }
 
+# e2e_start_wm NAME: openbox, i3, icewm or metacity, each with its defaults (openbox's without
+# key bindings or menus that could take the keys; i3's with a configuration of one font line).
 e2e_start_wm() {
+    # shellcheck disable=SC2034 # read by the scripts
+    E2E_WM=$1
+    local log="$E2E_TMP/$1.log"
+    case $1 in
+        openbox) e2e_start_openbox ;;
+        i3)
+            echo 'font pango:DejaVu Sans Mono 8' >"$E2E_TMP/i3.config"
+            i3 -c "$E2E_TMP/i3.config" >"$log" 2>&1 &
+            WM_PID=$! ;;
+        icewm)
+            mkdir -p "$E2E_TMP/icewm"
+            ICEWM_PRIVCFG="$E2E_TMP/icewm" icewm >"$log" 2>&1 &
+            WM_PID=$! ;;
+        metacity)
+            GSETTINGS_BACKEND=memory metacity --compositor=none >"$log" 2>&1 &
+            WM_PID=$! ;;
+        *) e2e_fatal "no such window manager here: $1" ;;
+    esac
+    if ! e2e_wait_for 10 e2e_wm_ready; then
+        cat "$log" >&2
+        e2e_fatal "$1 did not start"
+    fi
+    e2e_log "   $1 is managing the windows"
+}
+
+# True once a window manager has announced itself (its check window exists).
+e2e_wm_ready() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [[ -n "$check" ]] && xwininfo -id "$check" >/dev/null 2>&1
+}
+
+e2e_start_openbox() {
     # Openbox's defaults, without key bindings or menus of its own that could take the keys.
     local rc="$E2E_TMP/openbox-rc.xml"
     cat >"$rc" <<'XML'
@@ -234,16 +286,6 @@ e2e_start_wm() {
 XML
     openbox --sm-disable --config-file "$rc" >"$E2E_TMP/openbox.log" 2>&1 &
     WM_PID=$!
-    local i
-    for ((i = 0; i < $(e2e_polls 10); i++)); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
-    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-        cat "$E2E_TMP/openbox.log" >&2
-        e2e_fatal "openbox did not start"
-    fi
-    e2e_log "   openbox is managing the windows"
 }
 
 # e2e_start_program [ARGS...]: starts the program (not waiting for anything); APP_PID is its
@@ -327,13 +369,59 @@ e2e_wait_no_window() {
     return 1
 }
 
-# e2e_geometry ID: "X Y W H", the window's outer rectangle on the screen.
+# e2e_geometry ID: "X Y W H", the window's rectangle on the screen (ID "root": the screen's).
 e2e_geometry() {
-    xwininfo -id "$1" 2>/dev/null | awk '
+    local which=(-id "$1")
+    [[ "$1" == root ]] && which=(-root)
+    xwininfo "${which[@]}" 2>/dev/null | awk '
         /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
         /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
         END { print x, y, w, h }'
 }
+
+# e2e_frame ID: the outermost window that holds the window: a window manager's frame, or the
+# window itself.
+e2e_frame() {
+    local id=$1 line
+    while line=$(xwininfo -tree -id "$id" 2>/dev/null | grep -m1 '^ *Parent window id:') &&
+        [[ -n "$line" && "$line" != *"(the root window)"* && "$line" != *" 0x0 "* ]]; do
+        id=$(awk '{ print $4 }' <<<"$line")
+    done
+    echo "$id"
+}
+
+# e2e_outer_geometry ID: "X Y W H" of the window's frame (the window itself without one).
+e2e_outer_geometry() { e2e_geometry "$(e2e_frame "$1")"; }
+
+# e2e_wait_geometry ID "X Y W H" [SECONDS]: waits until the window has that rectangle.
+e2e_wait_geometry() {
+    local i
+    for ((i = 0; i < $(e2e_polls "${3:-5}"); i++)); do
+        [[ "$(e2e_geometry "$1")" == "$2" ]] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# e2e_centred_place ID: "X Y", where the window stands centred on the screen at its size.
+e2e_centred_place() {
+    local w h
+    read -r _ _ w h <<<"$(e2e_geometry "$1")"
+    echo "$(( (ROOT_W - w) / 2 )) $(( (ROOT_H - h) / 2 ))"
+}
+
+# e2e_sync [ID]: waits until the program has handled every input sent to it before: it answers
+# a ping of its window (the strip's by default) from its event loop, after them. Twice, so that
+# what they changed has been painted as well.
+e2e_sync() {
+    local id=${1:-$STRIP_ID} ms
+    ms=$(awk -v f="$E2E_TIME_FACTOR" 'BEGIN { printf "%d\n", 10000 * f }')
+    "$XPROBE_BIN" ping --ms "$ms" "$id" && "$XPROBE_BIN" ping --ms "$ms" "$id"
+}
+
+# e2e_wait_focus ID [SECONDS]: waits until the window has the X keyboard focus.
+e2e_focus_on() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$(( $1 ))" ]]; }
+e2e_wait_focus() { e2e_wait_for "${2:-5}" e2e_focus_on "$1"; }
 
 e2e_is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 e2e_is_override_redirect() { xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'; }
@@ -416,6 +504,14 @@ e2e_start_to_strip() {
 e2e_pixels() { "$XPROBE_BIN" pixels "$@" 2>/dev/null; }
 e2e_area_hash() { "$XPROBE_BIN" hash "$1" 2>/dev/null; }
 e2e_readout() { e2e_area_hash "$READOUT_AREA"; }
+
+# True when any lamp is lit (on the screen the lamps' positions are for).
+e2e_some_lamp_lit() {
+    local c
+    # shellcheck disable=SC2046
+    for c in $(e2e_pixels $(lamp_centres)); do [[ "$c" != "$DARK" ]] && return 0; done
+    return 1
+}
 
 # e2e_wait_readout_change OLD [SECONDS]: waits until the readout differs from OLD; prints it.
 e2e_wait_readout_change() {

@@ -11,12 +11,13 @@ e2e_start_x
 # waits for it; OK ends the program with code 0.
 quit_through_dialog() {
     local what=$1
-    if ! e2e_wait_window "$DIALOG_TITLE" 20 >/dev/null; then
+    local dialog
+    if ! dialog=$(e2e_wait_window "$DIALOG_TITLE" 20); then
         e2e_fail "$what: the about dialog shows"
         return
     fi
     e2e_pass "$what: the about dialog shows"
-    sleep 1
+    e2e_sync "$dialog" # the request is behind it, and the program answers
     e2e_check "$what: the program waits for the dialog" e2e_program_running
     e2e_check "$what: the dialog is still up" e2e_window_shown "$DIALOG_TITLE"
     xdotool key Return
@@ -46,7 +47,7 @@ if e2e_wait_window "$DIALOG_TITLE" 20 >/dev/null; then
     e2e_pass "F10: the about dialog shows"
     xdotool key Return
     e2e_check "F10: Return takes the dialog away" e2e_wait_no_window "$DIALOG_TITLE" 10
-    sleep 0.5
+    e2e_sync
     e2e_check "F10: the program goes on" e2e_program_running
     e2e_check "F10: the strip is on the screen" e2e_window_shown "$STRIP_TITLE"
 else

@@ -34,7 +34,7 @@ right_press_at() {
     xdotool key Escape
     e2e_check "Escape closes it" e2e_wait_no_popup 10
     xdotool mouseup 3
-    sleep 0.2
+    e2e_sync
     e2e_expect_eq "the tempo did not step (readout unchanged)" "$(e2e_readout)" "$readout_120"
 }
 
@@ -57,11 +57,11 @@ if popup=$(e2e_wait_popup 10); then
     else
         e2e_fail "its top-left corner is at the middle of the arrows $mx,$my: it is at $px,$py"
     fi
-    sleep 0.3
+    e2e_sync
     e2e_expect_eq "one menu is open" "$(e2e_visible_popups | wc -l)" 1
     xdotool key Escape
     e2e_check "Escape closes it" e2e_wait_no_popup 10
-    sleep 0.2
+    e2e_sync
     e2e_expect_eq "the tempo did not step (readout unchanged)" "$(e2e_readout)" "$readout_120"
 else
     e2e_fail "the menu opens on the Menu key"

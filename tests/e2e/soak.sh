@@ -16,7 +16,7 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$APP_PID/status" 2>/dev/null; }
 e2e_step "3000 BPM for ${SOAK_SECONDS} s"
 e2e_start_to_strip
 xdotool key --delay 5 --repeat 150 Up # 120 + 144 steps of 20 reach 3000; the rest stay there
-sleep 2
+e2e_sync
 sleep "$WARM_UP_SECONDS"
 rss_warm=$(rss_kb)
 

@@ -18,8 +18,8 @@ for ((i = 0; i < $(e2e_polls 20); i++)); do
 done
 [[ -n "$dialog" ]] || e2e_fatal "the about dialog comes on the screen"
 e2e_expect_eq "the strip is not on the screen before the dialog" "$strip_seen_first" no
-e2e_expect_eq "the dialog's place and size (x y w h)" "$(e2e_geometry "$dialog")" \
-    "$DIALOG_X $DIALOG_Y $DIALOG_W $DIALOG_H"
+e2e_expect_eq "the dialog's place, centred, and size (x y w h)" "$(e2e_geometry "$dialog")" \
+    "$(e2e_centred_place "$dialog") $DIALOG_W $DIALOG_H"
 
 # Three beats go by with the dialog up; the strip stays away all that time.
 strip_mapped=no

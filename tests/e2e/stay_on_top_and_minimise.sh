@@ -38,7 +38,8 @@ toggle_on_top() {
     done
     [[ -n "$dialog" ]] || e2e_fatal "the about dialog shows after F8"
     e2e_pass "the about dialog shows"
-    sleep 0.5
+    e2e_wait_focus "$dialog" 10 || e2e_fail "the dialog has the keyboard"
+    e2e_sync "$dialog"
     e2e_window_shown "$STRIP_TITLE" && strip_with_dialog=yes
     e2e_expect_eq "the strip is off the screen while the dialog is up" "$strip_with_dialog" no
     xdotool key Return
@@ -68,8 +69,7 @@ minimise() {
     else
         e2e_fail "F9 minimises the strip: WM_STATE '$(wm_state "$STRIP_ID")', _NET_WM_STATE '$(net_wm_state "$STRIP_ID")'"
     fi
-    sleep 1
-    e2e_check "the program keeps running while minimised" e2e_program_running
+    e2e_check "the program keeps running while minimised" e2e_sync
     e2e_check "no dialog comes with it" e2e_wait_no_window "$DIALOG_TITLE" 1
 }
 

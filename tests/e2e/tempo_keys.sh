@@ -12,16 +12,15 @@ readout_120=$(e2e_readout)
 
 e2e_step "Down three times: 120 -> 60 BPM"
 xdotool key --delay 80 Down Down Down
+e2e_sync # all three handled and the readout painted
 e2e_expect_new_readout "the readout changes after Down x3" "$readout_120"
 readout_60=$READOUT
-sleep 0.3
 e2e_watch_lamps 4300 "$E2E_TMP/at60.txt"
 e2e_check_chase "at 60 BPM" "$E2E_TMP/at60.txt" +1 800 1300 "$RED" 3
 
 e2e_step "Up three times: back to 120 BPM"
 xdotool key --delay 80 Up Up Up
 e2e_check "the readout shows 120 again" e2e_wait_readout_equal "$readout_120"
-sleep 0.3
 e2e_watch_lamps 2800 "$E2E_TMP/back120.txt"
 e2e_check_chase "back at 120 BPM" "$E2E_TMP/back120.txt" +1 400 700 "$RED" 4
 
@@ -41,12 +40,12 @@ e2e_check "Ctrl+X brings the readout back to 120" e2e_wait_readout_equal "$reado
 
 e2e_step "Ctrl+X three times: the beat follows the keys too"
 xdotool key --delay 80 ctrl+x ctrl+x ctrl+x
+e2e_sync
 if e2e_wait_readout_change "$readout_120" >/dev/null; then
     e2e_check "the readout shows the same 60 as after Down x3" e2e_wait_readout_equal "$readout_60"
 else
     e2e_fail "the readout changes after Ctrl+X x3"
 fi
-sleep 0.3
 e2e_watch_lamps 4300 "$E2E_TMP/ctrl60.txt"
 e2e_check_chase "at 60 BPM after Ctrl+X x3" "$E2E_TMP/ctrl60.txt" +1 800 1300 "$RED" 3
 xdotool key --delay 80 ctrl+y ctrl+y ctrl+y

@@ -60,6 +60,7 @@ private slots:
     void refusesASecondModalShowing();
     void closingTheStripWhileUpIsRefused();
     void showsTheProjectVersion();
+    void windowIconIsTheProgramsFirstPicture();
 };
 
 // Hidden, the dialog keeps no window-sized memory to paint in; shown again, it is whole.
@@ -388,6 +389,23 @@ void TestAbout::showsTheProjectVersion() {
     program.create();
     QCOMPARE(program.about().Label1->Caption(),
              QStringLiteral("Version " TEMPOLUMEN_PROJECT_VERSION));
+}
+
+// The dialog's icon is the program's main icon, of whose two pictures the first counts: the red
+// disc on the left, the lime one on the right, as the strip has it.
+void TestAbout::windowIconIsTheProgramsFirstPicture() {
+    test::ProgramFixture program;
+    program.create();
+    const QIcon icon = program.about().windowIcon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    const QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.pixel(8, 15), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(21, 15), qRgb(0, 255, 0));
+    QCOMPARE(image, program.form()
+                        .windowIcon()
+                        .pixmap(QSize(32, 32))
+                        .toImage()
+                        .convertToFormat(QImage::Format_RGB32));
 }
 
 TEMPOLUMEN_TEST_MAIN(TestAbout)

@@ -8,6 +8,7 @@
 #include "toolkit/forms/dialog_hints.h"
 #include "toolkit/forms/tapplication.h"
 #include "toolkit/forms/tscreen.h"
+#include "toolkit/forms/window_requests.h"
 #include "toolkit/loader/form_loader.h"
 
 #include <QApplication>
@@ -132,11 +133,42 @@ void TForm::layoutFrame() {
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
+    if (isWindow() && minimumSize() == maximumSize() && size() != minimumSize()) {
+        takeBackSize();
+    } else {
+        refusedSizes_ = 0;
+    }
     layoutFrame();
     QWidget::resizeEvent(event);
     if (OnResize) {
         invokeHandler([this] { OnResize(this); });
     }
+}
+
+void TForm::takeBackSize() {
+    // The window system gave a fixed-size window another size (a client's request honoured
+    // without a window manager, or by one that ignores the size hints): it asks for its own
+    // back at once. A manager that insists would make this a ping-pong; after a few rounds the
+    // window gives in.
+    static constexpr int maxRefusals = 8;
+    if (refusedSizes_ >= maxRefusals) {
+        return;
+    }
+    ++refusedSizes_;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // A maximised or full-screen state is refused on its own; leaving it gives the
+            // window its size back.
+            if (minimumSize() != maximumSize() || size() == minimumSize() ||
+                (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                return;
+            }
+            if (!resizeOnScreen(*this, minimumSize())) {
+                resize(minimumSize());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm::paintEvent(QPaintEvent*) {
@@ -193,7 +225,11 @@ void TForm::setFormStyle(TFormStyle style) {
     }
     formStyle_ = style;
     const bool wasShown = isVisible();
-    const QRect place = geometry();
+    const QPoint place = pos();
+    // Where it is really, frame included: Qt may not know the frame (a manager that does not
+    // tell its extents), and a manager may place a new window off what it asked for (one that
+    // puts its frame where the client asked to be), which would move the strip on every switch.
+    const std::optional<ScreenPlace> before = wasShown ? placeOnScreen(*this) : std::nullopt;
     if (wasShown) {
         Hide(); // the old window leaves the screen at once
     }
@@ -204,9 +240,13 @@ void TForm::setFormStyle(TFormStyle style) {
         destroy();
     }
     setWindowFlag(Qt::WindowStaysOnTopHint, style == TFormStyle::fsStayOnTop);
-    setGeometry(place);
+    move(place);
     if (wasShown) {
         Show(); // shown anew: OnShow runs before it is back on the screen
+        if (before && windowHandle() != nullptr) {
+            placeBack_ = before->outer;
+            windowHandle()->installEventFilter(this);
+        }
         // It comes back in its normal state. Only now: leaving the minimised state maps the
         // window, which would put the old strip back on the screen while OnShow's dialog is up.
         if (isMinimized() && isVisible()) {
@@ -214,6 +254,22 @@ void TForm::setFormStyle(TFormStyle style) {
             activateWindow();
         }
     }
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (placeBack_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        // Placed by now: moved back by what the manager put it off (a request is taken for the
+        // client's place without a manager, by one that honours it, and by one that put it off).
+        const QPoint wanted = *placeBack_;
+        placeBack_.reset();
+        watched->removeEventFilter(this);
+        if (const std::optional<ScreenPlace> now = placeOnScreen(*this);
+            now && now->outer != wanted) {
+            moveOnScreen(*this, now->client + (wanted - now->outer));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TWindowState TForm::WindowState() const {
@@ -385,9 +441,18 @@ int TForm::ShowModal() {
     Show();
     raise();
     activateWindow();
+    // Whatever gives the keyboard to a window this showing disabled (a window manager, another
+    // client, an error box handing it back to what was active before), it comes back here.
+    const QMetaObject::Connection keepKeyboard =
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+            if (now != nullptr && now != windowHandle() && inDisabledWindow(now)) {
+                QMetaObject::invokeMethod(this, &TForm::takeKeyboardBack, Qt::QueuedConnection);
+            }
+        });
     if (modalResult_ == mrNone && (app == nullptr || !app->Terminated())) {
         loop.exec(QEventLoop::DialogExec);
     }
+    disconnect(keepKeyboard);
     modalLoop_ = nullptr;
 
     const bool wasActive = isActiveWindow();
@@ -398,6 +463,26 @@ int TForm::ShowModal() {
         activeBefore->activateWindow();
     }
     return modalResult_;
+}
+
+bool TForm::inDisabledWindow(const QWindow* window) {
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == window) {
+            return !widget->isEnabled();
+        }
+    }
+    return false;
+}
+
+void TForm::takeKeyboardBack() {
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (isModal() && isVisible() && focus != windowHandle() &&
+        (focus == nullptr || inDisabledWindow(focus))) {
+        raise();
+        activateWindow();
+        giveKeyboard(*this);
+        focusFirstControl();
+    }
 }
 
 bool TForm::previewInput(QObject*, QEvent* event) {

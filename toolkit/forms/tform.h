@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 // Declares a window class's component field: the component of this name in the description
@@ -21,6 +22,7 @@ public:                                                                         
     Type* Name = nullptr;
 
 class QEventLoop;
+class QWindow;
 
 namespace tempolumen::toolkit {
 
@@ -154,6 +156,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int frameHeight() const;
@@ -161,6 +164,10 @@ private:
     void layoutFrame();
     void rememberFocus(QWidget* now);
     void refuseFillingTheScreen();
+    void takeBackSize();
+    static bool inDisabledWindow(const QWindow* window);
+    // While shown modally: the keyboard back from a window the showing disabled.
+    void takeKeyboardBack();
     // Gives the keyboard focus back to the control that last held it while the window was on
     // the screen; the first time, to ActiveControl or the first control that can take it.
     void focusFirstControl();
@@ -180,6 +187,8 @@ private:
     TPopupMenu* popupMenu_ = nullptr;
     bool shownBefore_ = false;
     bool firingOnShow_ = false;
+    int refusedSizes_ = 0;            // sizes taken back in a row
+    std::optional<QPoint> placeBack_; // the outer place a re-made window must come back to
     int modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;
 };

@@ -127,9 +127,15 @@ template <> QIcon PropertyValue<QIcon>::read(const QJsonValue& value, LoadContex
     if (!value.isArray() || value.toArray().isEmpty()) {
         ctx.fail(QStringLiteral("expected a list of pictures"));
     }
+    // Of several pictures of one size the first is the icon's; Qt would show the last.
     QIcon icon;
+    QList<QSize> sizes;
     for (const QJsonValue item : value.toArray()) {
-        icon.addPixmap(PropertyValue<QPixmap>::read(item, ctx));
+        const QPixmap picture = PropertyValue<QPixmap>::read(item, ctx);
+        if (!sizes.contains(picture.size())) {
+            sizes.append(picture.size());
+            icon.addPixmap(picture);
+        }
     }
     return icon;
 }

@@ -11,7 +11,10 @@
 //   xprobe now                              the monotonic time in ms
 //   xprobe close [--wm] ID                  asks the window to close: WM_DELETE_WINDOW to it,
 //                                           or with --wm _NET_CLOSE_WINDOW to the window manager
+//   xprobe ping [--ms N] ID                 pings the window (_NET_WM_PING); succeeds when its
+//                                           program answers within N ms (default 5000)
 #include "close_request.h"
+#include "ping.h"
 #include "screen_probe.h"
 
 #include <QCryptographicHash>
@@ -29,7 +32,7 @@ namespace {
 
 int usage() {
     std::fputs("usage: xprobe pixels X,Y... | watch [--ms N] [--every M] X,Y... | hash X,Y,W,H"
-               " | save X,Y,W,H FILE | now | close [--wm] ID\n",
+               " | save X,Y,W,H FILE | now | close [--wm] ID | ping [--ms N] ID\n",
                stderr);
     return 2;
 }
@@ -147,6 +150,20 @@ int main(int argc, char** argv) {
             args << QString::fromLocal8Bit(argv[i]);
         }
         return close(args);
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "ping") == 0) {
+        int ms = 5000;
+        int at = 2;
+        if (argc >= 5 && std::strcmp(argv[2], "--ms") == 0) {
+            ms = std::atoi(argv[3]);
+            at = 4;
+        }
+        char* end = nullptr;
+        const unsigned long id = at < argc ? std::strtoul(argv[at], &end, 0) : 0;
+        if (id == 0 || end == nullptr || *end != '\0') {
+            return usage();
+        }
+        return pingWindow(static_cast<std::uint32_t>(id), ms) ? 0 : 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication application(argc, argv);

@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# The walk a user takes, on one desktop: the dialog first and centred, Return, the strip at its
+# place and as wide as the screen, its size kept against resizes and maximise requests from
+# outside, F8 twice (the strip back at the same place each time, above a normal window while on
+# top), F9 and restoring, F10 (modal, above the strip, keeping the keyboard), F12, and in a
+# second run the window manager's close; both end with code 0.
+# SCENARIO_X_OPTIONS are e2e_start_x's options (the window manager, the depth, a second screen).
+# Places are read from the windows; nothing here looks at the lamps' pixels.
+# shellcheck source=tests/e2e/lib.sh
+source "$E2E_LIB"
+e2e_begin "desktop_scenario_${SCENARIO_NAME:-none}"
+read -ra x_options <<<"${SCENARIO_X_OPTIONS:-}"
+e2e_start_x "${x_options[@]}"
+
+# The sizes the program gives its windows on this screen: the strip as wide as the screen with
+# a client height of 89 x width / 640 + 2, the dialog's client 302 x 298, both with a 3-pixel
+# frame and an 18-pixel caption bar.
+strip_w=$ROOT_W
+strip_h=$(( (89 * ROOT_W + 320) / 640 + 2 + 24 ))
+readonly dialog_w=308 dialog_h=322
+centre_x=$(( (ROOT_W - dialog_w) / 2 )) centre_y=$(( (ROOT_H - dialog_h) / 2 ))
+# A window manager may put a new window's frame where the window asked to be (ICCCM gravity
+# allows it): its first place may lie this much right of and below the asked one.
+readonly SLACK_X=4 SLACK_Y=30
+
+net_wm_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/^_NET_WM_STATE(ATOM) = //p'; }
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: //p'; }
+has_above() { [[ "$(net_wm_state "$1")" == *_NET_WM_STATE_ABOVE* ]]; }
+lacks_above() { ! has_above "$1"; }
+not_filling() { [[ "$(net_wm_state "$1")" != *MAXIMIZED* && "$(net_wm_state "$1")" != *FULLSCREEN* ]]; }
+is_minimised() { [[ "$(wm_state "$1")" == Iconic || "$(net_wm_state "$1")" == *_NET_WM_STATE_HIDDEN* ]]; }
+is_restored() { [[ "$(wm_state "$1")" == Normal ]] && e2e_is_viewable "$1"; }
+dialog_id() { e2e_visible_windows "$DIALOG_TITLE" | head -n1; }
+
+# place_near WHAT ID X Y W H: the window has exactly that size, at that place or as far off it
+# as a manager's first placement may put it.
+place_near() {
+    local what=$1 id=$2 want_x=$3 want_y=$4 want_w=$5 want_h=$6 x y w h
+    read -r x y w h <<<"$(e2e_geometry "$id")"
+    if (( w == want_w && h == want_h && x >= want_x && x <= want_x + SLACK_X &&
+        y >= want_y && y <= want_y + SLACK_Y )); then
+        e2e_pass "$what: ${w}x${h} at $x,$y (asked for $want_x,$want_y)"
+    else
+        e2e_fail "$what: ${w}x${h} at $x,$y, expected ${want_w}x${want_h} at $want_x,$want_y (+$SLACK_X,+$SLACK_Y)"
+    fi
+}
+
+# stacked_above UPPER LOWER: UPPER's frame is above LOWER's among the screen's windows.
+stacked_above() {
+    local upper lower id n=0 pu=0 pl=0
+    upper=$(( $(e2e_frame "$1") )) lower=$(( $(e2e_frame "$2") ))
+    for id in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ { print $1 }'); do
+        n=$((n + 1))
+        (( id == upper )) && pu=$n
+        (( id == lower )) && pl=$n
+    done
+    (( pu > 0 && pl > 0 && pu < pl )) # listed from the top down
+}
+
+# keeps_size WHAT ID: a resize and maximise and full-screen requests from outside leave the
+# window as it is (it takes its own size back at once where the window system gave another).
+keeps_size() {
+    local what=$1 id=$2 own
+    own=$(e2e_geometry "$id")
+    xdotool windowsize "$id" 500 100
+    e2e_check "$what: a resize to 500x100 from outside is taken back ($own)" e2e_wait_geometry "$id" "$own"
+    if [[ $E2E_WM != none ]]; then
+        wmctrl -i -r "$id" -b add,maximized_vert,maximized_horz
+        e2e_check "$what: not maximised" e2e_wait_for 5 not_filling "$id"
+        e2e_check "$what: a maximise request leaves it as it is" e2e_wait_geometry "$id" "$own"
+        wmctrl -i -r "$id" -b add,fullscreen
+        e2e_check "$what: not full screen" e2e_wait_for 5 not_filling "$id"
+        e2e_check "$what: a full-screen request leaves it as it is" e2e_wait_geometry "$id" "$own"
+    fi
+}
+
+# wait_dialog_without_strip WHAT: the dialog comes while the strip is off the screen; DIALOG_ID.
+DIALOG_ID=""
+wait_dialog_without_strip() {
+    DIALOG_ID=$(e2e_wait_window "$DIALOG_TITLE" 20) || e2e_fatal "$1: the about dialog shows"
+    e2e_check "$1: the strip is off the screen while the dialog is up" \
+        test -z "$(e2e_visible_windows "$STRIP_TITLE")"
+    e2e_check "$1: the dialog has the keyboard" e2e_wait_focus "$DIALOG_ID" 10
+}
+
+dismiss() {
+    xdotool key Return
+    e2e_check "$1: Return takes the dialog away" e2e_wait_no_window "$DIALOG_TITLE" 10
+}
+
+e2e_step "start-up: the dialog first, centred"
+e2e_start_program
+wait_dialog_without_strip "start-up"
+place_near "the dialog" "$DIALOG_ID" "$centre_x" "$centre_y" "$dialog_w" "$dialog_h"
+dismiss "start-up"
+STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 20) || e2e_fatal "the strip is on the screen after OK"
+e2e_wait_for 5 e2e_is_viewable "$STRIP_ID"
+place_near "the strip" "$STRIP_ID" 0 274 "$strip_w" "$strip_h"
+strip_place=$(e2e_geometry "$STRIP_ID")
+strip_outer=$(e2e_outer_geometry "$STRIP_ID")
+e2e_log "   the strip's frame: $strip_outer"
+
+e2e_step "the strip keeps its size"
+keeps_size "the strip" "$STRIP_ID"
+
+# A normal window of another program over the strip, to stay above while on top.
+xmessage -geometry 400x120+100+$((274 + 20)) -title 'a normal window' 'a normal window' &
+other_pid=$!
+other=$(e2e_wait_window '^a normal window$' 10) || e2e_fail "the normal window shows"
+
+# activate ID: the window becomes the active one (without a manager: it gets the keyboard).
+activate() {
+    if [[ $E2E_WM == none ]]; then xdotool windowfocus "$1"; else xdotool windowactivate "$1"; fi 2>/dev/null
+    e2e_wait_focus "$1" 5 || e2e_fail "the window $1 gets the keyboard"
+}
+
+# on_top_switch WANTED: F8, the dialog, Return, the strip back at the same place.
+on_top_switch() {
+    local wanted=$1
+    e2e_step "F8: the strip leaves, the dialog shows, the strip returns ($wanted)"
+    activate "$STRIP_ID"
+    xdotool key F8
+    wait_dialog_without_strip "F8"
+    dismiss "F8"
+    STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 20) || e2e_fatal "the strip returns after OK"
+    e2e_wait_for 5 e2e_is_viewable "$STRIP_ID"
+    # Placed by the manager, then moved back by the program where it was put off.
+    if e2e_wait_geometry "$STRIP_ID" "$strip_place" 5; then
+        e2e_pass "the strip is back at the same place ($strip_place)"
+    else
+        e2e_fail "the strip is back at the same place: $(e2e_geometry "$STRIP_ID"), expected $strip_place"
+    fi
+    e2e_expect_eq "its frame too" "$(e2e_outer_geometry "$STRIP_ID")" "$strip_outer"
+    if [[ $E2E_WM != none ]]; then
+        if e2e_wait_for 5 "$wanted" "$STRIP_ID"; then
+            e2e_pass "_NET_WM_STATE: '$(net_wm_state "$STRIP_ID")'"
+        else
+            e2e_fail "$wanted: _NET_WM_STATE is '$(net_wm_state "$STRIP_ID")'"
+        fi
+    fi
+}
+
+on_top_switch has_above
+if [[ $E2E_WM != none && -n "$other" ]]; then
+    activate "$other"
+    e2e_check "on top: the strip stays above the activated normal window" \
+        e2e_wait_for 5 stacked_above "$STRIP_ID" "$other"
+fi
+on_top_switch lacks_above
+kill "$other_pid" 2>/dev/null
+wait "$other_pid" 2>/dev/null
+
+e2e_step "F9 minimises; activated, the strip comes back"
+activate "$STRIP_ID"
+xdotool key F9
+case $E2E_WM in
+    none | i3)
+        # Nobody to turn it into an icon: it stays as it is.
+        e2e_check "F9 without a manager that minimises: the strip stays" e2e_is_viewable "$STRIP_ID" ;;
+    *)
+        if e2e_wait_for 10 is_minimised "$STRIP_ID"; then
+            e2e_pass "F9 minimises the strip (WM_STATE $(wm_state "$STRIP_ID"))"
+        else
+            e2e_fail "F9 minimises the strip: WM_STATE '$(wm_state "$STRIP_ID")', _NET_WM_STATE '$(net_wm_state "$STRIP_ID")'"
+        fi
+        xdotool windowactivate "$STRIP_ID" 2>/dev/null
+        e2e_check "activated, the strip is back" e2e_wait_for 10 is_restored "$STRIP_ID" ;;
+esac
+e2e_check "same place and size ($strip_place)" e2e_wait_geometry "$STRIP_ID" "$strip_place"
+e2e_check "no dialog comes with it" e2e_wait_no_window "$DIALOG_TITLE" 1
+
+e2e_step "F10: the dialog, modal, above the strip, keeps the keyboard"
+activate "$STRIP_ID"
+xdotool key F10
+DIALOG_ID=$(e2e_wait_window "$DIALOG_TITLE" 20) || e2e_fatal "F10 shows the dialog"
+e2e_check "the dialog has the keyboard" e2e_wait_focus "$DIALOG_ID" 10
+e2e_check "the strip stays on the screen" e2e_is_viewable "$STRIP_ID"
+e2e_check "the dialog is above the strip" stacked_above "$DIALOG_ID" "$STRIP_ID"
+keeps_size "the dialog" "$DIALOG_ID"
+icon_of() { xprop -id "$1" -notype _NET_WM_ICON 2>/dev/null | md5sum; }
+e2e_expect_eq "the dialog's window icon is the strip's (the main icon's first picture)" \
+    "$(icon_of "$DIALOG_ID")" "$(icon_of "$STRIP_ID")"
+# Modal: a click on the strip's up arrow steps no tempo (the readout, scaled like the strip,
+# stays as it was).
+read -r sx sy _ <<<"$(e2e_geometry "$STRIP_ID")"
+cx=$((sx + 3)) cy=$((sy + 21))
+readout_area="$((cx + 24 * ROOT_W / 640)),$((cy + 16 * ROOT_W / 640)),$((33 * ROOT_W / 640)),$((17 * ROOT_W / 640))"
+readout=$(e2e_area_hash "$readout_area")
+[[ -n "$readout" ]] || e2e_fail "the readout can be read ($readout_area)"
+xdotool mousemove $((cx + 5)) $((cy + 20)) click 1
+e2e_sync "$DIALOG_ID"
+e2e_expect_eq "a click on the strip's up arrow steps no tempo" "$(e2e_area_hash "$readout_area")" "$readout"
+# The keyboard given to the strip behind it (by another client, say) comes back to the dialog.
+xdotool windowfocus "$STRIP_ID"
+e2e_check "the keyboard given to the strip comes back to the dialog" e2e_wait_focus "$DIALOG_ID" 10
+activate "$DIALOG_ID"
+dismiss "F10"
+e2e_check "the strip keeps its place" e2e_wait_geometry "$STRIP_ID" "$strip_place"
+
+e2e_step "F12: the closing dialog, then the end"
+activate "$STRIP_ID"
+xdotool key F12
+e2e_wait_window "$DIALOG_TITLE" 20 >/dev/null || e2e_fatal "F12 shows the dialog"
+dismiss "F12"
+e2e_wait_exit 20
+e2e_expect_exit_code "F12: the program ends with code" 0
+
+e2e_step "the window manager's close (without one, WM_DELETE_WINDOW)"
+e2e_start_program
+wait_dialog_without_strip "start-up"
+dismiss "start-up"
+STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 20) || e2e_fatal "the strip is on the screen after OK"
+if [[ $E2E_WM == none ]]; then
+    "$XPROBE_BIN" close "$STRIP_ID"
+else
+    wmctrl -i -c "$STRIP_ID"
+fi
+e2e_wait_window "$DIALOG_TITLE" 20 >/dev/null || e2e_fatal "the close request shows the dialog"
+dismiss "close"
+e2e_wait_exit 20
+e2e_expect_exit_code "closed from outside: the program ends with code" 0
+e2e_finish
