@@ -2,6 +2,7 @@
 #include "app/startup_checks.h"
 #include "engine/engine_state.h"
 #include "engine/random_source.h"
+#include "toolkit/accessibility/accessible_factory.h"
 #include "toolkit/forms/tapplication.h"
 #include "toolkit/forms/tscreen.h"
 #include "ui/about_dialog/tabouttrelvane.h"
@@ -30,6 +31,7 @@ int main(int, char** argv) {
     app::reportCrashAsLostDisplay(true);
     toolkit::TApplication application(qtArgc, qtArgv);
     app::reportCrashAsLostDisplay(false);
+    toolkit::installAccessibleFactory();
     // The installed desktop entry's id (packaging/); setTitle below makes the window class
     // "Tempolumen".
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tempolumen.Tempolumen"));

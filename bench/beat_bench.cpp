@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
     app.CreateForm(ui::Abouttrelvane);
     QTimer dismiss;
     QObject::connect(&dismiss, &QTimer::timeout, [&] {
-        if (ui::Abouttrelvane->isModal()) {
+        if (ui::Abouttrelvane->inModalShowing()) {
             ui::Abouttrelvane->OKButton->button()->click();
         }
     });

@@ -21,9 +21,9 @@ bool AboutShowings::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::Show) {
         ++count;
-        if (about_.isModal()) {
+        if (about_.inModalShowing()) {
             showings_.push_back(std::make_unique<NextModalShowing>(about_, [this] {
-                if (about_.ModalResult() == toolkit::TForm::mrNone) {
+                if (about_.ModalResult() == toolkit::mrNone) {
                     terminatedWhileUp = toolkit::TApplication::instance()->Terminated();
                     ++dismissed;
                     about_.OKButton->button()->click();

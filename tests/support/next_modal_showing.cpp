@@ -26,7 +26,7 @@ void NextModalShowing::cancel() {
 }
 
 void NextModalShowing::poll() {
-    if (window_ == nullptr || !window_->isModal() || !window_->isActiveWindow()) {
+    if (window_ == nullptr || !window_->inModalShowing() || !window_->isActiveWindow()) {
         return;
     }
     timer_.stop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/accessibility/accessible_factory.h"
 #include "toolkit/forms/tapplication.h"
 
 #include <QTest>
@@ -9,6 +10,7 @@
 #define TEMPOLUMEN_TEST_MAIN(TestClass)                                                            \
     int main(int argc, char** argv) {                                                              \
         tempolumen::toolkit::TApplication app(argc, argv);                                         \
+        tempolumen::toolkit::installAccessibleFactory();                                           \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -31,6 +31,8 @@ public:
     }
     // Two parameters like a close handler's, but a key handler's second one.
     Q_INVOKABLE void keyed(TObject*, char&) {}
+    // Qt would connect it to any signal; an event's handler takes the sender.
+    Q_INVOKABLE void bare() {}
 };
 
 const QString ClockEntry = QStringLiteral(
@@ -108,6 +110,12 @@ private slots:
         QTest::newRow("notify handler on OnClose")
             << R"("OnClose": "closing")"
             << R"("OnClose": "tick")" << QStringList{"Probe.OnClose", "tick"};
+        QTest::newRow("handler without the sender")
+            << R"("OnTimer": "tick")"
+            << R"("OnTimer": "bare")" << QStringList{"Clock.OnTimer", "bare", "TObject* Sender"};
+        QTest::newRow("Qt's own signal as an event")
+            << R"("OnTimer": "tick")"
+            << R"("destroyed": "tick")" << QStringList{"Clock.destroyed", "unknown event"};
         QTest::newRow("key handler on OnClose")
             << R"("OnClose": "closing")"
             << R"("OnClose": "keyed")" << QStringList{"Probe.OnClose", "keyed"};

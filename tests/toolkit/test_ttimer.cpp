@@ -6,6 +6,8 @@
 #include "toolkit/base/timer_source.h"
 #include "toolkit/components/ttimer.h"
 
+#include <QSignalSpy>
+
 using namespace tempolumen;
 
 namespace {
@@ -65,6 +67,26 @@ private slots:
         QCOMPARE(t.ticks, 1);
         clock.advance(second);
         QCOMPARE(t.ticks, 2);
+    }
+
+    // A handler connected by hand after loading starts the timer; once its receiver is gone, the
+    // timer stops at its next tick.
+    void aConnectionStartsAndStopsTheTimer() {
+        test::ManualTimerSource clock;
+        toolkit::TTimer timer(nullptr);
+        timer.setInterval(100);
+        timer.loaded();
+        QVERIFY(!timer.running());
+
+        auto spy = std::make_unique<QSignalSpy>(&timer, &toolkit::TTimer::OnTimer);
+        QVERIFY(timer.running());
+        clock.advance(250);
+        QCOMPARE(spy->count(), 2);
+        QCOMPARE(spy->at(0).at(0).value<toolkit::TObject*>(), &timer);
+
+        spy.reset();
+        clock.advance(100);
+        QVERIFY(!timer.running());
     }
 
     // A refused timer: the new Interval is kept, nothing ticks, and the next change tries again.

@@ -215,7 +215,7 @@ void TestAbout::showingEnds() {
         for (int turn = 0; turn < 3; ++turn) {
             QCoreApplication::processEvents();
         }
-        if (about.ModalResult() == toolkit::TForm::mrNone) {
+        if (about.ModalResult() == toolkit::mrNone) {
             neededOk = true;
             about.OKButton->button()->click();
         }
@@ -226,8 +226,8 @@ void TestAbout::showingEnds() {
     QCOMPARE(focusedAtShowing, about.OKButton->button());
     QCOMPARE(neededOk, !ends);
     QVERIFY(!about.isVisible());
-    QVERIFY(!about.isModal());
-    QCOMPARE(about.ModalResult(), toolkit::TForm::mrCancel);
+    QVERIFY(!about.inModalShowing());
+    QCOMPARE(about.ModalResult(), toolkit::mrCancel);
     QVERIFY(program.form().isVisible());
     QVERIFY(!toolkit::TApplication::instance()->Terminated());
     QVERIFY(program.errors.isEmpty());
@@ -334,7 +334,7 @@ void TestAbout::refusesASecondModalShowing() {
         } catch (const toolkit::InvalidOperation& e) {
             refusal = QString::fromUtf8(e.what());
         }
-        upAfter = about.isVisible() && about.isModal();
+        upAfter = about.isVisible() && about.inModalShowing();
         placeAfter = about.pos();
         resultAfter = about.ModalResult();
     });
@@ -343,7 +343,7 @@ void TestAbout::refusesASecondModalShowing() {
     QCOMPARE(refusal, QStringLiteral("Cannot make a visible window modal"));
     QVERIFY(upAfter);
     QCOMPARE(placeAfter, placeBefore);
-    QCOMPARE(resultAfter, toolkit::TForm::mrNone);
+    QCOMPARE(resultAfter, toolkit::mrNone);
     QVERIFY(!about.isVisible());
     QVERIFY(program.form().isEnabled());
 }
@@ -365,7 +365,7 @@ void TestAbout::closingTheStripWhileUpIsRefused() {
         form.close();
         errorsDuring = program.errors;
         terminatedDuring = toolkit::TApplication::instance()->Terminated();
-        dialogUpDuring = about.isVisible() && about.isModal();
+        dialogUpDuring = about.isVisible() && about.inModalShowing();
         stripShownDuring = form.isVisible();
     });
     form.About1->Click();

@@ -36,7 +36,7 @@ QString AccessibleForm::text(QAccessible::Text t) const {
 
 QAccessible::State AccessibleForm::state() const {
     QAccessible::State state = QAccessibleWidget::state();
-    state.modal = form()->isModal();
+    state.modal = form()->inModalShowing();
     return state;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <stdexcept>
 
 namespace tempolumen::toolkit {
@@ -26,5 +27,8 @@ class OutOfResources : public ToolkitError {
 class DescriptionError : public ToolkitError {
     using ToolkitError::ToolkitError;
 };
+
+// The text an error carries ("Unknown error" for what is not a std::exception).
+QString messageOf(const std::exception_ptr& error);
 
 } // namespace tempolumen::toolkit

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "toolkit/base/enums.h"
-
-#include <QMetaType>
 #include <QObject>
 
 #include <functional>
@@ -10,26 +7,23 @@
 namespace tempolumen::toolkit {
 
 // Every handler receives the component that fired it; the program's handlers ignore it.
+// Events are signals of the components, declared with this name (and the other parameter types
+// written as handlers write them: TCloseAction&, char&); the loader checks a handler against its
+// event by those names.
 using TObject = QObject;
 
-// A bound handler. Handlers have no identity to compare, so every assignment counts as a change
-// (the meta-object system compares a property's old and new value before it writes one).
-template <class... Args> class Event : public std::function<void(Args...)> {
-public:
-    using std::function<void(Args...)>::function;
-    friend bool operator==(const Event&, const Event&) { return false; }
-};
-
-using TNotifyEvent = Event<TObject*>;
-using TCloseEvent = Event<TObject*, TCloseAction&>;
-using TKeyPressEvent = Event<TObject*, char&>;
-
-// Runs a bound handler. An error escaping it is reported in the application's error box and the
-// program goes on; the result then is false, so the caller can leave the rest of its work undone.
+// Runs a piece of work for the user. An error escaping it is reported in the application's
+// error box and the program goes on; the result then is false, so the caller can leave the rest
+// of its work undone.
 bool invokeHandler(const std::function<void()>& call);
 
-} // namespace tempolumen::toolkit
+// Emits an event: `emission` emits the signal. The result is false when a handler of it failed
+// (and was reported); `failed` then runs first, before the error box takes the user.
+bool emitEvent(const std::function<void()>& emission, const std::function<void()>& failed = {});
 
-Q_DECLARE_METATYPE(tempolumen::toolkit::TNotifyEvent)
-Q_DECLARE_METATYPE(tempolumen::toolkit::TCloseEvent)
-Q_DECLARE_METATYPE(tempolumen::toolkit::TKeyPressEvent)
+// Runs a handler connected to an event, on the connection's side: an error escaping it is
+// reported as by invokeHandler, and the innermost emitEvent learns of it. No error unwinds
+// through Qt's delivery of the signal.
+void runHandler(const std::function<void()>& handler);
+
+} // namespace tempolumen::toolkit

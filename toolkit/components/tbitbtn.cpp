@@ -1,7 +1,7 @@
 #include "toolkit/components/tbitbtn.h"
 
+#include "toolkit/base/owner_form.h"
 #include "toolkit/components/glyph.h"
-#include "toolkit/forms/tform.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -93,13 +93,11 @@ void TBitBtn::setDefault(bool isDefault) {
 
 void TBitBtn::Click() {
     if (modalResult_ != mrNone) {
-        if (auto* form = qobject_cast<TForm*>(window())) {
+        if (auto* form = qobject_cast<OwnerForm*>(window())) {
             form->setModalResult(modalResult_);
         }
     }
-    if (onClick_) {
-        invokeHandler([this] { onClick_(this); });
-    }
+    emitEvent([this] { emit OnClick(this); });
 }
 
 void TBitBtn::applyFont(const QFont& font) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "toolkit/base/enums.h"
 #include "toolkit/base/events.h"
+#include "toolkit/base/modal_result.h"
 #include "toolkit/components/tcontrol.h"
 
 #include <QPixmap>
@@ -20,12 +22,8 @@ class TBitBtn : public TControl {
     Q_PROPERTY(QPixmap Glyph MEMBER glyph_ WRITE setGlyph)
     Q_PROPERTY(int Margin MEMBER margin_ WRITE setMargin)
     Q_PROPERTY(int ModalResult READ ModalResult WRITE setModalResult)
-    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnClick MEMBER onClick_)
     Q_CLASSINFO("Ignored", "Spacing:int")
 public:
-    static constexpr int mrNone = 0;
-    static constexpr int mrOk = 1;
-
     Q_INVOKABLE explicit TBitBtn(QWidget* parent);
 
     QString Caption() const { return caption_; }
@@ -33,8 +31,8 @@ public:
     void setKind(TBitBtnKind kind);
     void setGlyph(const QPixmap& glyph);
     void setMargin(int margin);
-    int ModalResult() const { return modalResult_; }
-    void setModalResult(int result) { modalResult_ = result; }
+    TModalResult ModalResult() const { return modalResult_; }
+    void setModalResult(TModalResult result) { modalResult_ = result; }
     void setDefault(bool isDefault);
     bool canFocus() const override { return true; }
 
@@ -44,6 +42,9 @@ public:
 
     const QPixmap& glyph() const { return glyph_; }
     int margin() const { return margin_; }
+
+signals:
+    void OnClick(TObject* Sender);
 
 protected:
     void applyFont(const QFont& font) override;
@@ -55,8 +56,7 @@ private:
     QPixmap glyph_;
     int margin_ = -1;
     TBitBtnKind kind_ = TBitBtnKind::bkCustom;
-    int modalResult_ = mrNone;
-    TNotifyEvent onClick_;
+    TModalResult modalResult_ = mrNone;
 };
 
 } // namespace tempolumen::toolkit

@@ -1,7 +1,7 @@
 #include "toolkit/components/tcontrol.h"
 
+#include "toolkit/base/owner_form.h"
 #include "toolkit/base/scaling.h"
-#include "toolkit/forms/tform.h"
 
 namespace tempolumen::toolkit {
 
@@ -45,7 +45,7 @@ TFont TControl::effectiveFont() const {
         if (const auto* control = qobject_cast<const TControl*>(up)) {
             return control->effectiveFont();
         }
-        if (const auto* form = qobject_cast<const TForm*>(up)) {
+        if (const OwnerForm* form = qobject_cast<OwnerForm*>(up)) {
             return form->FontSpec();
         }
     }

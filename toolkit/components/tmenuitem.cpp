@@ -40,9 +40,7 @@ void TMenuItem::setVisible(bool visible) {
 }
 
 void TMenuItem::Click() {
-    if (onClick_) {
-        invokeHandler([this] { onClick_(this); });
-    }
+    emitEvent([this] { emit OnClick(this); });
 }
 
 void TMenuItem::attach(QAction* action) {

@@ -19,7 +19,6 @@ class TMenuItem : public QObject {
     Q_PROPERTY(bool Enabled MEMBER enabled_ WRITE setEnabled)
     Q_PROPERTY(bool Visible MEMBER visible_ WRITE setVisible)
     Q_PROPERTY(QString ShortCutText READ ShortCutText WRITE setShortCutText)
-    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnClick MEMBER onClick_)
 public:
     Q_INVOKABLE explicit TMenuItem(QObject* parent);
 
@@ -43,6 +42,9 @@ public:
     QAction* action() const { return action_; }
     void attach(QAction* action);
 
+signals:
+    void OnClick(TObject* Sender);
+
 private:
     void syncAction();
 
@@ -52,7 +54,6 @@ private:
     bool visible_ = true;
     QString shortCutText_;
     std::optional<QKeyCombination> shortcut_;
-    TNotifyEvent onClick_;
     QAction* action_ = nullptr;
 };
 

@@ -136,20 +136,17 @@ void TSpinButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void TSpinButton::step(Half half) {
-    const TNotifyEvent& handler = half == Half::Up ? onUpClick_ : onDownClick_;
-    if (!handler) {
-        return;
-    }
-    invokeHandler([&] {
-        try {
-            handler(this);
-        } catch (...) {
-            // A failed step ends the press and its auto-repeat: the error box takes the mouse,
-            // so the release would never come here.
-            cancelPress();
-            throw;
-        }
-    });
+    emitEvent(
+        [&] {
+            if (half == Half::Up) {
+                emit OnUpClick(this);
+            } else {
+                emit OnDownClick(this);
+            }
+        },
+        // A failed step ends the press and its auto-repeat before the error box takes the
+        // mouse: the release would never come here.
+        [this] { cancelPress(); });
 }
 
 void TSpinButton::startRepeat(int intervalMs) {

@@ -21,8 +21,6 @@ class TSpinButton : public TControl {
     Q_OBJECT
     Q_PROPERTY(QPixmap UpGlyph MEMBER upGlyph_ WRITE setUpGlyph)
     Q_PROPERTY(QPixmap DownGlyph MEMBER downGlyph_ WRITE setDownGlyph)
-    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnUpClick MEMBER onUpClick_)
-    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnDownClick MEMBER onDownClick_)
 public:
     static constexpr int FirstRepeatMs = 400;
     static constexpr int RepeatMs = 100;
@@ -55,6 +53,10 @@ public:
     int accessibleMaximum() const { return accessibleMaximum_; }
     int accessibleStep() const { return accessibleStep_; }
 
+signals:
+    void OnUpClick(TObject* Sender);
+    void OnDownClick(TObject* Sender);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -79,8 +81,6 @@ private:
     bool pointerOver_ = false;
     QPixmap upGlyph_;
     QPixmap downGlyph_;
-    TNotifyEvent onUpClick_;
-    TNotifyEvent onDownClick_;
     int accessibleValue_ = 0;
     int accessibleMinimum_ = 0;
     int accessibleMaximum_ = 0;

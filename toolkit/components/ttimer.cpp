@@ -2,6 +2,8 @@
 
 #include "toolkit/base/errors.h"
 
+#include <QMetaMethod>
+
 namespace tempolumen::toolkit {
 
 TTimer::TTimer(QObject* parent) : QObject(parent), source_(TimerSource::current()) {}
@@ -26,9 +28,34 @@ void TTimer::setEnabled(bool enabled) {
     updateTimer();
 }
 
-void TTimer::setOnTimer(TNotifyEvent handler) {
-    onTimer_ = std::move(handler);
-    updateTimer();
+void TTimer::setOnTimer(std::function<void(TObject*)> handler) {
+    settingHandler_ = true;
+    disconnect(this, &TTimer::OnTimer, nullptr, nullptr);
+    if (handler) {
+        connect(
+            this, &TTimer::OnTimer, this,
+            [handler = std::move(handler)](TObject* sender) {
+                runHandler([&] { handler(sender); });
+            },
+            Qt::DirectConnection);
+    }
+    settingHandler_ = false;
+    updateTimer(); // a refusal reaches the caller
+}
+
+void TTimer::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&TTimer::OnTimer) && !settingHandler_) {
+        // Called inside QObject::connect: a refused timer is reported, not thrown through Qt.
+        invokeHandler([this] { updateTimer(); });
+    }
+}
+
+void TTimer::disconnectNotify(const QMetaMethod& signal) {
+    // An invalid method: every connection of the timer went at once.
+    if ((!signal.isValid() || signal == QMetaMethod::fromSignal(&TTimer::OnTimer)) &&
+        !settingHandler_) {
+        invokeHandler([this] { updateTimer(); });
+    }
 }
 
 void TTimer::loaded() {
@@ -63,7 +90,8 @@ void TTimer::stop() {
 
 void TTimer::updateTimer() {
     stop();
-    if (loading_ || interval_ == 0 || !enabled_ || !onTimer_) {
+    if (loading_ || interval_ == 0 || !enabled_ ||
+        !isSignalConnected(QMetaMethod::fromSignal(&TTimer::OnTimer))) {
         return;
     }
     id_ = source_.startTimer(interval_, [this] { tick(); });
@@ -76,7 +104,11 @@ void TTimer::updateTimer() {
 }
 
 void TTimer::tick() {
-    invokeHandler([this] { onTimer_(this); });
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TTimer::OnTimer))) {
+        stop(); // the handler's receiver is gone, which Qt does not tell disconnectNotify
+        return;
+    }
+    emitEvent([this] { emit OnTimer(this); });
 }
 
 } // namespace tempolumen::toolkit

@@ -6,17 +6,17 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 
 namespace tempolumen::toolkit {
 
 // A periodic timer component. Giving it a different Interval restarts the period; giving it the
 // one it has leaves the phase alone. It runs whenever it is enabled, has a non-zero Interval and
-// a handler, in whichever event loop is running.
+// a handler (a connection to OnTimer), in whichever event loop is running.
 class TTimer : public QObject {
     Q_OBJECT
     Q_PROPERTY(std::uint16_t Interval READ Interval WRITE setInterval)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
-    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnTimer MEMBER onTimer_ WRITE setOnTimer)
 public:
     Q_INVOKABLE explicit TTimer(QObject* parent);
     ~TTimer() override;
@@ -28,7 +28,8 @@ public:
     void setInterval(std::uint16_t interval);
     bool Enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    void setOnTimer(TNotifyEvent handler);
+    // Replaces every handler of OnTimer by this one (a direct connection).
+    void setOnTimer(std::function<void(TObject*)> handler);
     // Whether a system timer is armed now.
     bool running() const { return id_ != 0; }
     // Keeps the timer on its grid without delivering its ticks, for as long as nothing needs
@@ -39,6 +40,14 @@ public:
 
     // The description has set every property: arm the timer now.
     Q_INVOKABLE void loaded();
+
+signals:
+    void OnTimer(TObject* Sender);
+
+protected:
+    // Whether the timer runs depends on whether OnTimer has a handler.
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
     void updateTimer();
@@ -51,7 +60,7 @@ private:
     bool enabled_ = true;
     bool loading_ = true;
     bool suspended_ = false;
-    TNotifyEvent onTimer_;
+    bool settingHandler_ = false;
 };
 
 } // namespace tempolumen::toolkit

@@ -1,6 +1,6 @@
 #include "toolkit/forms/tapplication.h"
 
-#include "toolkit/accessibility/accessible_factory.h"
+#include "toolkit/base/errors.h"
 #include "toolkit/base/events.h"
 #include "toolkit/forms/tform.h"
 
@@ -48,20 +48,6 @@ void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text
 
 } // namespace
 
-bool invokeHandler(const std::function<void()>& call) {
-    try {
-        call();
-        return true;
-    } catch (...) {
-        if (TApplication* app = TApplication::instance()) {
-            app->HandleException(std::current_exception());
-        } else {
-            qCritical("%s", qPrintable(TApplication::messageOf(std::current_exception())));
-        }
-        return false;
-    }
-}
-
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false); // the main window's close ends the program, nothing else
     presenter_ = [](const QString& caption, const QString& text) {
@@ -71,7 +57,6 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
         showBox(QMessageBox::Critical, caption, text);
     };
     installTerminationSignals();
-    installAccessibleFactory();
 }
 
 TApplication::~TApplication() {
@@ -149,13 +134,7 @@ void TApplication::DestroyForms() {
 }
 
 QString TApplication::messageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
+    return toolkit::messageOf(error);
 }
 
 void TApplication::HandleException(const std::exception_ptr& error) {

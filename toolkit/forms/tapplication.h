@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/base/handler_error_sink.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -16,9 +18,11 @@ namespace tempolumen::toolkit {
 class TForm;
 
 // The application object: the title, the program's windows (the first created is the main
-// window, whose close ends the program), the message loop, and the error boxes.
-class TApplication : public QApplication {
+// window, whose close ends the program), the message loop, and the error boxes. Whoever makes
+// it installs the accessibility layer's factory (installAccessibleFactory), which lies above.
+class TApplication : public QApplication, public HandlerErrorSink {
     Q_OBJECT
+    Q_INTERFACES(tempolumen::toolkit::HandlerErrorSink)
 public:
     // Shows an error to the user: the caption and the text of the box.
     using ErrorPresenter = std::function<void(const QString& caption, const QString& text)>;
@@ -65,7 +69,7 @@ public:
 
     // Reports an error from an event handler: a box captioned with the title, the message
     // followed by a full stop. The program goes on.
-    void HandleException(const std::exception_ptr& error);
+    void HandleException(const std::exception_ptr& error) override;
     static QString messageOf(const std::exception_ptr& error);
     // Tests and the benchmark replace the boxes; the presenter is used for both kinds.
     void setErrorPresenter(ErrorPresenter presenter) { presenter_ = std::move(presenter); }

@@ -90,9 +90,7 @@ TForm::~TForm() {
 void TForm::Construct() {
     loadFormDescription(*this);
     wire();
-    if (OnCreate) {
-        invokeHandler([this] { OnCreate(this); });
-    }
+    emitEvent([this] { emit OnCreate(this); });
 }
 
 int TForm::frameHeight() const {
@@ -140,9 +138,7 @@ void TForm::resizeEvent(QResizeEvent* event) {
     }
     layoutFrame();
     QWidget::resizeEvent(event);
-    if (OnResize) {
-        invokeHandler([this] { OnResize(this); });
-    }
+    emitEvent([this] { emit OnResize(this); });
 }
 
 void TForm::takeBackSize() {
@@ -290,9 +286,7 @@ void TForm::setWindowState(TWindowState state) {
 void TForm::setVisible(bool visible) {
     if (visible && !isVisible() && !firingOnShow_) {
         firingOnShow_ = true;
-        if (OnShow) {
-            invokeHandler([this] { OnShow(this); });
-        }
+        emitEvent([this] { emit OnShow(this); });
         firingOnShow_ = false;
         const TApplication* app = TApplication::instance();
         if ((app != nullptr && app->Terminated()) || isVisible()) {
@@ -367,12 +361,12 @@ void TForm::Close() {
 
 void TForm::closeEvent(QCloseEvent* event) {
     event->ignore(); // this window decides below whether and how it goes
-    if (isModal()) {
+    if (inModalShowing()) {
         setModalResult(mrCancel);
         return;
     }
     TCloseAction action = TCloseAction::caHide;
-    if (OnClose && !invokeHandler([&] { OnClose(this, action); })) {
+    if (!emitEvent([&] { emit OnClose(this, action); })) {
         return; // the handler failed: the close does not complete
     }
     if (action == TCloseAction::caNone) {
@@ -389,15 +383,15 @@ void TForm::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TForm::setModalResult(int result) {
+void TForm::setModalResult(TModalResult result) {
     modalResult_ = result;
     if (result != mrNone && modalLoop_ != nullptr) {
         modalLoop_->quit();
     }
 }
 
-int TForm::ShowModal() {
-    if (isVisible() || isModal()) {
+TModalResult TForm::ShowModal() {
+    if (isVisible() || inModalShowing()) {
         throw InvalidOperation(QStringLiteral("Cannot make a visible window modal"));
     }
     // The user can reach only this window while it is up.
@@ -476,7 +470,7 @@ bool TForm::inDisabledWindow(const QWindow* window) {
 
 void TForm::takeKeyboardBack() {
     const QWindow* focus = QGuiApplication::focusWindow();
-    if (isModal() && isVisible() && focus != windowHandle() &&
+    if (inModalShowing() && isVisible() && focus != windowHandle() &&
         (focus == nullptr || inDisabledWindow(focus))) {
         raise();
         activateWindow();
@@ -527,13 +521,11 @@ bool TForm::previewKey(QKeyEvent& event) {
         caption_->showSystemMenu();
         return true;
     }
-    if (OnKeyPress) {
-        if (const std::optional<char> typed = typedCharacter(event)) {
-            char key = *typed;
-            invokeHandler([&] { OnKeyPress(this, key); });
-            if (*typed != 0 && key == 0) {
-                return true; // the handler swallowed it (Ctrl+Space types a 0 of its own)
-            }
+    if (const std::optional<char> typed = typedCharacter(event)) {
+        char key = *typed;
+        emitEvent([&] { emit OnKeyPress(this, key); });
+        if (*typed != 0 && key == 0) {
+            return true; // the handler swallowed it (Ctrl+Space types a 0 of its own)
         }
     }
     return false;

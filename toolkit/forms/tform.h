@@ -2,9 +2,12 @@
 
 #include "toolkit/base/enums.h"
 #include "toolkit/base/events.h"
+#include "toolkit/base/modal_result.h"
+#include "toolkit/base/owner_form.h"
 #include "toolkit/base/tfont.h"
 #include "toolkit/components/tcontrol.h"
 #include "toolkit/components/tpopupmenu.h"
+#include "toolkit/loader/load_target.h"
 
 #include <QIcon>
 #include <QMetaClassInfo>
@@ -33,8 +36,9 @@ class CaptionBar;
 // area, in client coordinates. A window class names its description in
 // Q_CLASSINFO("Description", path), declares its components with TEMPOLUMEN_COMPONENT and its
 // handlers as Q_INVOKABLE methods; the description binds them by name.
-class TForm : public QWidget {
+class TForm : public QWidget, public OwnerForm, public LoadTarget {
     Q_OBJECT
+    Q_INTERFACES(tempolumen::toolkit::OwnerForm)
     Q_PROPERTY(int Left READ Left WRITE setLeft)
     Q_PROPERTY(int Top READ Top WRITE setTop)
     Q_PROPERTY(int Width READ Width WRITE setWidth)
@@ -52,17 +56,9 @@ class TForm : public QWidget {
     Q_PROPERTY(tempolumen::toolkit::TPopupMenu* PopupMenu READ PopupMenu WRITE setPopupMenu)
     Q_PROPERTY(
         tempolumen::toolkit::TControl* ActiveControl READ ActiveControl WRITE setActiveControl)
-    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnCreate MEMBER OnCreate)
-    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnShow MEMBER OnShow)
-    Q_PROPERTY(tempolumen::toolkit::TNotifyEvent OnResize MEMBER OnResize)
-    Q_PROPERTY(tempolumen::toolkit::TCloseEvent OnClose MEMBER OnClose)
-    Q_PROPERTY(tempolumen::toolkit::TKeyPressEvent OnKeyPress MEMBER OnKeyPress)
     Q_CLASSINFO("Ignored", "TextHeight:int ShowHint:bool BorderStyle:TBorderStyle")
 public:
     static constexpr int FrameWidth = 3;
-    static constexpr int mrNone = 0;
-    static constexpr int mrOk = 1;
-    static constexpr int mrCancel = 2;
 
     TForm();
     ~TForm() override;
@@ -89,7 +85,7 @@ public:
     void setCaption(const QString& caption);
     QColor Color() const { return color_; }
     void setColor(const QColor& color);
-    const TFont& FontSpec() const { return font_; }
+    const TFont& FontSpec() const override { return font_; }
     void setFontSpec(const TFont& font);
     // A dialog frame shows only the system-menu box, whatever else is asked for, and its system
     // menu holds only Move and Close.
@@ -111,6 +107,7 @@ public:
     void setFormStyle(TFormStyle style);
     TWindowState WindowState() const;
     void setWindowState(TWindowState state);
+    using QWidget::setWindowState; // Qt's, for its own states
 
     void Show() { setVisible(true); }
     void Hide() { setVisible(false); }
@@ -120,29 +117,35 @@ public:
     // Shows the window and runs a nested event loop until ModalResult is set; every other
     // visible window of the program is disabled meanwhile. Throws InvalidOperation when the
     // window is visible already.
-    int ShowModal();
-    int ModalResult() const { return modalResult_; }
-    void setModalResult(int result);
-    bool isModal() const { return modalLoop_ != nullptr; }
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    void setModalResult(TModalResult result) override;
+    // Whether ShowModal is running for this window (QWidget::isModal is Qt's modality).
+    bool inModalShowing() const { return modalLoop_ != nullptr; }
 
     // Where the components live.
-    QWidget* clientArea() const { return client_; }
+    QWidget* clientArea() const override { return client_; }
     std::vector<TControl*> controls() const;
 
     // The window's first look at input meant for any of its widgets; true when it took it.
     bool previewInput(QObject* receiver, QEvent* event);
 
+    // What the loader builds into: this window; its stored properties and events are TForm's.
+    QObject& loadedObject() override { return *this; }
+    const QMetaObject& storedMetaObject() const override { return staticMetaObject; }
     // Where the stored description is: the class's Description class info.
-    virtual QString descriptionPath() const {
+    QString descriptionPath() const override {
         const int index = metaObject()->indexOfClassInfo("Description");
         return index < 0 ? QString() : QString::fromUtf8(metaObject()->classInfo(index).value());
     }
 
-    TNotifyEvent OnCreate;
-    TNotifyEvent OnShow;
-    TNotifyEvent OnResize;
-    TCloseEvent OnClose;
-    TKeyPressEvent OnKeyPress;
+signals:
+    // The window's events, bound by the description; Action and Key are in and out.
+    void OnCreate(TObject* Sender);
+    void OnShow(TObject* Sender);
+    void OnResize(TObject* Sender);
+    void OnClose(TObject* Sender, TCloseAction& Action);
+    void OnKeyPress(TObject* Sender, char& Key);
 
 protected:
     // The window class's own wiring, once the description has made every component and before
@@ -189,7 +192,7 @@ private:
     bool firingOnShow_ = false;
     int refusedSizes_ = 0;            // sizes taken back in a row
     std::optional<QPoint> placeBack_; // the outer place a re-made window must come back to
-    int modalResult_ = mrNone;
+    TModalResult modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;
 };
 

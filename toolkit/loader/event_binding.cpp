@@ -1,102 +1,59 @@
 #include "toolkit/loader/event_binding.h"
 
-#include "toolkit/base/events.h"
-#include "toolkit/forms/tform.h"
-
-#include <QMetaMethod>
-
-#include <array>
-#include <vector>
+#include "toolkit/loader/handler_call.h"
+#include "toolkit/loader/load_target.h"
 
 namespace tempolumen::toolkit {
 namespace {
 
-// The handler kinds: the event property's type and the parameters after the sender.
-struct EventKind {
-    QMetaType type;
-    std::vector<QByteArray> parameters; // unqualified type names, after the sender
-    const char* shown;
-};
-
-const EventKind* eventKind(QMetaType type) {
-    static const std::array<EventKind, 3> kinds = {{
-        {QMetaType::fromType<TNotifyEvent>(), {}, "(TObject* Sender)"},
-        {QMetaType::fromType<TCloseEvent>(),
-         {"TCloseAction&"},
-         "(TObject* Sender, TCloseAction& Action)"},
-        {QMetaType::fromType<TKeyPressEvent>(), {"char&"}, "(TObject* Sender, char& Key)"},
-    }};
-    for (const EventKind& kind : kinds) {
-        if (kind.type == type) {
-            return &kind;
-        }
+// The event as a handler is written: "(TObject* Sender, TCloseAction& Action)".
+QString shown(const QMetaMethod& event) {
+    const QList<QByteArray> types = event.parameterTypes();
+    const QList<QByteArray> names = event.parameterNames();
+    QStringList parameters;
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        parameters << QString::fromLatin1(types[i] + ' ' + names.value(i));
     }
-    return nullptr;
+    return '(' + parameters.join(QStringLiteral(", ")) + ')';
 }
 
-bool fits(const QMetaMethod& method, const EventKind& kind) {
-    if (method.returnMetaType() != QMetaType::fromType<void>() ||
-        method.parameterCount() != static_cast<int>(kind.parameters.size()) + 1 ||
-        method.parameterMetaType(0) != QMetaType::fromType<TObject*>()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < kind.parameters.size(); ++i) {
-        const QByteArray name = method.parameterTypeName(static_cast<int>(i) + 1);
-        if (name.mid(name.lastIndexOf(':') + 1) != kind.parameters[i]) {
-            return false;
-        }
-    }
-    return true;
+// A handler takes every parameter of its event (Qt would let it take fewer) and returns nothing.
+bool fits(const QMetaMethod& handler, const QMetaMethod& event) {
+    return handler.returnMetaType() == QMetaType::fromType<void>() &&
+           handler.parameterCount() == event.parameterCount() &&
+           QMetaObject::checkConnectArgs(event, handler);
 }
 
 } // namespace
 
-bool isEventType(QMetaType type) {
-    return eventKind(type) != nullptr;
-}
-
-QVariant bindHandler(const QString& name, QMetaType eventType, LoadContext& ctx) {
-    const EventKind* found = eventKind(eventType);
-    Q_ASSERT(found != nullptr);
-    const EventKind& kind = *found;
-    TForm& form = ctx.form();
-    const QMetaObject& meta = *form.metaObject();
+void bindHandler(QObject& component, const QMetaMethod& event, const QString& name,
+                 LoadContext& ctx) {
+    LoadTarget& target = ctx.form();
+    QObject& window = target.loadedObject();
+    const QMetaObject& meta = *window.metaObject();
     bool named = false;
-    for (int i = TForm::staticMetaObject.methodCount(); i < meta.methodCount(); ++i) {
-        const QMetaMethod method = meta.method(i);
-        if (QString::fromLatin1(method.name()) != name ||
-            method.methodType() == QMetaMethod::Signal) {
+    for (int i = target.storedMetaObject().methodCount(); i < meta.methodCount(); ++i) {
+        const QMetaMethod handler = meta.method(i);
+        if (QString::fromLatin1(handler.name()) != name ||
+            handler.methodType() == QMetaMethod::Signal) {
             continue;
         }
         named = true;
-        if (!fits(method, kind)) {
+        if (!fits(handler, event)) {
             continue;
         }
-        TForm* target = &form;
-        // Arguments by address, as moc's calls take them; the signature was checked above.
-        const auto call = [target, i](void** args) {
-            QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, i, args);
-        };
-        if (kind.type == QMetaType::fromType<TNotifyEvent>()) {
-            return QVariant::fromValue(TNotifyEvent([call](TObject* sender) {
-                std::array<void*, 2> args = {nullptr, &sender};
-                call(args.data());
-            }));
+        const QMetaMethod forwarder = HandlerCall::forwarderFor(event);
+        if (!forwarder.isValid()) {
+            ctx.fail(QStringLiteral("an event that calls %1 cannot be bound").arg(shown(event)));
         }
-        if (kind.type == QMetaType::fromType<TCloseEvent>()) {
-            return QVariant::fromValue(TCloseEvent([call](TObject* sender, TCloseAction& action) {
-                std::array<void*, 3> args = {nullptr, &sender, &action};
-                call(args.data());
-            }));
-        }
-        return QVariant::fromValue(TKeyPressEvent([call](TObject* sender, char& key) {
-            std::array<void*, 3> args = {nullptr, &sender, &key};
-            call(args.data());
-        }));
+        auto* call = new HandlerCall(&window, i, &component);
+        QMetaObject::connect(&component, event.methodIndex(), call, forwarder.methodIndex(),
+                             Qt::DirectConnection);
+        return;
     }
     if (named) {
         ctx.fail(QStringLiteral("handler \"%1\" does not fit this event, which calls %2")
-                     .arg(name, QLatin1String(kind.shown)));
+                     .arg(name, shown(event)));
     }
     ctx.fail(QStringLiteral("%1 has no handler named \"%2\"").arg(ctx.className(), name));
 }

@@ -10,15 +10,16 @@
 #include "toolkit/components/tshape.h"
 #include "toolkit/components/tspinbutton.h"
 #include "toolkit/components/ttimer.h"
-#include "toolkit/forms/tform.h"
 #include "toolkit/loader/event_binding.h"
 #include "toolkit/loader/load_context.h"
+#include "toolkit/loader/load_target.h"
 #include "toolkit/loader/property_values.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaMethod>
 #include <QMetaProperty>
 
 #include <array>
@@ -65,6 +66,20 @@ Holds holdsOf(const QMetaObject& kind) {
 int firstStored(const QMetaObject& meta) {
     return meta.inherits(&QWidget::staticMetaObject) ? QWidget::staticMetaObject.propertyCount()
                                                      : QObject::staticMetaObject.propertyCount();
+}
+
+// The event of that name: a signal of the toolkit's class, not one of Qt's own.
+QMetaMethod findEvent(const QMetaObject& meta, const QString& name, const QMetaObject& stored) {
+    const QMetaObject& qt = meta.inherits(&QWidget::staticMetaObject) ? QWidget::staticMetaObject
+                                                                      : QObject::staticMetaObject;
+    for (int i = qt.methodCount(); i < stored.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() == QMetaMethod::Signal &&
+            QString::fromLatin1(method.name()) == name) {
+            return method;
+        }
+    }
+    return {};
 }
 
 bool isComponentPointer(QMetaType type) {
@@ -129,8 +144,21 @@ bool applyIgnored(const QMetaObject& meta, const QString& key, const QJsonValue&
     return false;
 }
 
-// Sets each stored property, or each event binding, by name.
-void apply(QObject& target, const QString& owner, const QJsonObject& values, bool events,
+// Binds each event to its handler by name; `stored` is the class whose events descriptions name.
+void bindEvents(QObject& target, const QString& owner, const QJsonObject& values,
+                const QString& className, const QMetaObject& stored, LoadContext& ctx) {
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        ctx.setWhere(owner + '.' + it.key());
+        const QMetaMethod event = findEvent(*target.metaObject(), it.key(), stored);
+        if (!event.isValid()) {
+            ctx.fail(QStringLiteral("unknown event of %1").arg(className));
+        }
+        bindHandler(target, event, readText(it.value(), ctx), ctx);
+    }
+}
+
+// Sets each stored property by name.
+void apply(QObject& target, const QString& owner, const QJsonObject& values,
            const QString& className, int lastStored, LoadContext& ctx) {
     const QMetaObject& meta = *target.metaObject();
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -138,14 +166,7 @@ void apply(QObject& target, const QString& owner, const QJsonObject& values, boo
         const int index = meta.indexOfProperty(it.key().toUtf8().constData());
         const bool stored = index >= firstStored(meta) && index < lastStored;
         const QMetaProperty property = stored ? meta.property(index) : QMetaProperty();
-        const bool event = stored && isEventType(property.metaType());
-        if (events) {
-            if (!event) {
-                ctx.fail(QStringLiteral("unknown event of %1").arg(className));
-            }
-            write(target, property,
-                  bindHandler(readText(it.value(), ctx), property.metaType(), ctx), ctx);
-        } else if (stored && !event) {
+        if (stored) {
             if (isComponentPointer(property.metaType())) {
                 // A reference to another component, which may come later.
                 const QString name = readText(it.value(), ctx);
@@ -197,10 +218,10 @@ QJsonObject objectAt(const QJsonObject& parent, const char* key, LoadContext& ct
 }
 
 // The window class's component fields: its own properties that point at components.
-std::vector<QMetaProperty> fieldsOf(const TForm& form) {
+std::vector<QMetaProperty> fieldsOf(LoadTarget& form) {
     std::vector<QMetaProperty> fields;
-    const QMetaObject& meta = *form.metaObject();
-    for (int i = TForm::staticMetaObject.propertyCount(); i < meta.propertyCount(); ++i) {
+    const QMetaObject& meta = *form.loadedObject().metaObject();
+    for (int i = form.storedMetaObject().propertyCount(); i < meta.propertyCount(); ++i) {
         if (isComponentPointer(meta.property(i).metaType())) {
             fields.push_back(meta.property(i));
         }
@@ -209,10 +230,10 @@ std::vector<QMetaProperty> fieldsOf(const TForm& form) {
 }
 
 void fillField(const QString& name, QObject* component, LoadContext& ctx) {
-    TForm& form = ctx.form();
+    QObject& form = ctx.form().loadedObject();
     const QMetaObject& meta = *form.metaObject();
     const int index = meta.indexOfProperty(name.toUtf8().constData());
-    if (index < TForm::staticMetaObject.propertyCount() ||
+    if (index < ctx.form().storedMetaObject().propertyCount() ||
         !isComponentPointer(meta.property(index).metaType())) {
         ctx.fail(QStringLiteral("%1 declares no field for this component").arg(ctx.className()));
     }
@@ -253,9 +274,9 @@ void createComponent(const QJsonObject& entry, QWidget* container, QObject* owne
     ctx.addComponent(name, component);
     fillField(name, component, ctx);
 
-    const int end = kind->propertyCount();
-    apply(*component, name, objectAt(entry, "properties", ctx), false, kindName, end, ctx);
-    apply(*component, name, objectAt(entry, "events", ctx), true, kindName, end, ctx);
+    apply(*component, name, objectAt(entry, "properties", ctx), kindName, kind->propertyCount(),
+          ctx);
+    bindEvents(*component, name, objectAt(entry, "events", ctx), kindName, *kind, ctx);
 
     if (kind->indexOfMethod("loaded()") >= 0) {
         ctx.whenLoaded([component] { QMetaObject::invokeMethod(component, "loaded"); });
@@ -289,7 +310,7 @@ void createComponents(const QJsonValue& list, QWidget* container, QObject* owner
 
 } // namespace
 
-void loadFormDescription(TForm& form) {
+void loadFormDescription(LoadTarget& form) {
     const QString path = form.descriptionPath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -298,9 +319,10 @@ void loadFormDescription(TForm& form) {
     loadFormDescription(form, file.readAll(), path);
 }
 
-void loadFormDescription(TForm& form, const QByteArray& json, const QString& sourceName) {
+void loadFormDescription(LoadTarget& target, const QByteArray& json, const QString& sourceName) {
+    QObject& form = target.loadedObject();
     const QString className = shortName(*form.metaObject());
-    LoadContext ctx(form, className, sourceName);
+    LoadContext ctx(target, className, sourceName);
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (document.isNull()) {
@@ -326,15 +348,16 @@ void loadFormDescription(TForm& form, const QByteArray& json, const QString& sou
     // Components first, so that the window's own properties can name them.
     const QJsonValue components = root.value(QLatin1String("components"));
     if (!components.isUndefined()) {
-        createComponents(components, form.clientArea(), &form, Holds::Controls, ctx);
+        createComponents(components, target.clientArea(), &form, Holds::Controls, ctx);
     }
-    // The window's own stored properties are TForm's; its class adds only fields and handlers.
-    const int end = TForm::staticMetaObject.propertyCount();
-    apply(form, name, objectAt(root, "properties", ctx), false, className, end, ctx);
-    apply(form, name, objectAt(root, "events", ctx), true, className, end, ctx);
+    // The window's own stored properties and events are the toolkit's window class's; its own
+    // class adds only fields and handlers.
+    const QMetaObject& stored = target.storedMetaObject();
+    apply(form, name, objectAt(root, "properties", ctx), className, stored.propertyCount(), ctx);
+    bindEvents(form, name, objectAt(root, "events", ctx), className, stored, ctx);
     ctx.runDeferred();
 
-    for (const QMetaProperty& field : fieldsOf(form)) {
+    for (const QMetaProperty& field : fieldsOf(target)) {
         ctx.setWhere(QString::fromLatin1(field.name()));
         ctx.component(QString::fromLatin1(field.name())); // every field has its component
     }

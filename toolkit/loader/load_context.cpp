@@ -1,6 +1,6 @@
 #include "toolkit/loader/load_context.h"
 
-#include "toolkit/forms/tform.h"
+#include "toolkit/loader/load_target.h"
 
 namespace tempolumen::toolkit {
 
@@ -16,7 +16,7 @@ void LoadContext::addComponent(const QString& name, QObject* component) {
     if (name.isEmpty()) {
         fail(QStringLiteral("a component needs a name"));
     }
-    if (components_.count(name) != 0 || name == form_.objectName()) {
+    if (components_.count(name) != 0 || name == form_.loadedObject().objectName()) {
         fail(QStringLiteral("the name \"%1\" is used twice").arg(name));
     }
     components_[name] = component;

@@ -11,16 +11,16 @@
 
 namespace tempolumen::toolkit {
 
-class TForm;
+class LoadTarget;
 
 // What the loader knows while it builds one window: where it is in the description (for error
 // messages), the components made so far, and the references to resolve once all exist.
 class LoadContext {
 public:
-    LoadContext(TForm& form, QString className, QString sourceName)
+    LoadContext(LoadTarget& form, QString className, QString sourceName)
         : form_(form), className_(std::move(className)), source_(std::move(sourceName)) {}
 
-    TForm& form() const { return form_; }
+    LoadTarget& form() const { return form_; }
     // The window class's own name, as the description names it.
     const QString& className() const { return className_; }
 
@@ -39,7 +39,7 @@ public:
     void runLoaded();
 
 private:
-    TForm& form_;
+    LoadTarget& form_;
     QString className_;
     QString source_;
     QString where_;

@@ -211,7 +211,7 @@ private:
         QWidget* popup = QApplication::activePopupWidget();
         if (popup != nullptr && popup != form_.PopupMenu1->menu()) {
             answerMenuLoop(qobject_cast<QMenu*>(popup));
-        } else if (about_.isModal() && about_.ModalResult() == TForm::mrNone) {
+        } else if (about_.inModalShowing() && about_.ModalResult() == toolkit::mrNone) {
             answerDialog();
         } else {
             fail(
@@ -238,7 +238,7 @@ private:
         }
         QCoreApplication::processEvents(); // as the dialog: the menu is up before anyone answers it
         noteLostHold();
-        const bool ofDialog = about_.isModal();
+        const bool ofDialog = about_.inModalShowing();
         std::vector<QAction*> items;
         for (QAction* action : menu->actions()) {
             if (action->isSeparator() || !action->isEnabled()) {
@@ -323,7 +323,7 @@ private:
         }
         if (!dismissed()) {
             fail(QStringLiteral("OK did not dismiss the about dialog"));
-            about_.setModalResult(TForm::mrOk);
+            about_.setModalResult(toolkit::mrOk);
         }
         model_.dismissed(); // the showing ends as this returns
     }
@@ -337,7 +337,7 @@ private:
         }
     }
 
-    bool dismissed() const { return about_.ModalResult() != TForm::mrNone; }
+    bool dismissed() const { return about_.ModalResult() != toolkit::mrNone; }
 
     void dismissWithOk() {
         kind_ = "dialog: dismissed with OK";

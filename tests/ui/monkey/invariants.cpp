@@ -150,7 +150,7 @@ void Invariants::checkAlways(Qt::MouseButtons held) {
         }
     }
 
-    if (about_.isModal()) {
+    if (about_.inModalShowing()) {
         checkDialogUp(QStringLiteral("after an input inside it"));
     } else if (form_.isVisible() && !form_.isMinimized() &&
                QApplication::activePopupWidget() == nullptr) {

@@ -62,7 +62,7 @@ void Trace::input(const QString& line) {
     qInfo("%s   [tempo %d, arrow %d, dialog %d/%d, popup %s, grabber %s, buttons %d, active "
           "%s, focus %s]",
           qPrintable(line), program_.state.Bpm, static_cast<int>(form_.SpinButton1->pressedHalf()),
-          about_.isModal(), about_.ModalResult(),
+          about_.inModalShowing(), about_.ModalResult(),
           qPrintable(describeWidget(QApplication::activePopupWidget())),
           qPrintable(describeWidget(QWidget::mouseGrabber())),
           QGuiApplication::mouseButtons().toInt(),
