@@ -9,9 +9,7 @@ e2e_start_x
 e2e_step "the X server dies while the strip chases"
 e2e_start_to_strip
 e2e_check "a lamp lights" e2e_wait_for 5 e2e_some_lamp_lit
-kill -KILL "$XVFB_PID"
-wait "$XVFB_PID" 2>/dev/null
-XVFB_PID=""
+e2e_kill_x
 started=$SECONDS
 e2e_wait_exit 10
 if [[ "$APP_RC" == running ]]; then

@@ -235,6 +235,21 @@ e2e_start_x() {
     return 0
 }
 
+# e2e_kill_x: the X server dies at once (SIGKILL), as a crashed one does. A killed server leaves
+# its lock and socket behind; another test's server taking that number over at the same moment as
+# a third one is a race inside the X server's stale-lock check, which can leave two servers on one
+# number. So the dead server's files are removed here, while its lock still names it.
+e2e_kill_x() {
+    local n=${DISPLAY#:}
+    n=${n%%.*}
+    kill -KILL "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    if [[ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" == "$XVFB_PID" ]]; then
+        rm -f "/tmp/.X11-unix/X$n" "/tmp/.X$n-lock"
+    fi
+    XVFB_PID=""
+}
+
 # e2e_start_wm NAME: openbox, i3, icewm or metacity, each with its defaults (openbox's without
 # key bindings or menus that could take the keys; i3's with a configuration of one font line).
 e2e_start_wm() {

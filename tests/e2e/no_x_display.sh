@@ -72,9 +72,7 @@ for ms in 0 10 20 30 40 50 60 80 150 300; do
     # shellcheck disable=SC2034 # e2e_wait_exit waits for it
     APP_PID=$!
     sleep "$(awk -v ms="$ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
-    kill -KILL "$XVFB_PID"
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
+    e2e_kill_x
     e2e_wait_exit 10
     e2e_expect_exit_code "killed after $ms ms: the program ends within 10 s with code" 1
     # Ours, or Qt's or Xlib's once the connection stands.

@@ -7,6 +7,9 @@
 #include "toolkit/components/ttimer.h"
 
 #include <QSignalSpy>
+#include <QThread>
+
+#include <vector>
 
 using namespace tempolumen;
 
@@ -20,6 +23,52 @@ struct CountedTimer {
     }
     toolkit::TTimer timer{nullptr};
     int ticks = 0;
+};
+
+// Kernel timers whose first tick, of whichever timer, changes the timers: ticks are counted per
+// timer, and a tick of a timer already stopped counts as late.
+struct ChangedInATick {
+    enum Change { StopItself, RestartItself, StopTheOther };
+
+    explicit ChangedInATick(Change c) : change(c) {}
+
+    std::size_t start() {
+        const std::size_t n = ids.size();
+        ticks.push_back(0);
+        stopped.push_back(false);
+        ids.push_back(source.startTimer(10, [this, n] { tick(n); }));
+        return n;
+    }
+    void stop(std::size_t n) {
+        source.stopTimer(ids[n]);
+        stopped[n] = true;
+    }
+    void tick(std::size_t n) {
+        late += stopped[n] ? 1 : 0;
+        ++ticks[n];
+        if (changed) {
+            return;
+        }
+        changed = true;
+        first = n;
+        if (change == StopTheOther) {
+            stop(1 - n);
+        } else {
+            stop(n);
+        }
+        if (change != StopItself) {
+            start(); // the descriptor just given back is the one the kernel hands out next
+        }
+    }
+
+    Change change;
+    toolkit::SystemTimerSource source;
+    std::vector<toolkit::TimerSource::TimerId> ids;
+    std::vector<int> ticks;
+    std::vector<bool> stopped;
+    int late = 0;
+    bool changed = false;
+    std::size_t first = 0;
 };
 
 } // namespace
@@ -157,6 +206,38 @@ private slots:
         QVERIFY2(missed >= 3 && missed <= 12, qPrintable(QString::number(missed)));
         QTRY_VERIFY_WITH_TIMEOUT(ticks > before, 2000);
         source.stopTimer(id);
+    }
+
+    // A tick may stop or restart its own timer, or stop another one that fell due in the same
+    // pass of the loop, whose descriptor a new timer then takes over: a stopped timer never
+    // ticks again, the new one does, and nothing is touched after it was let go (the sanitizer
+    // build sees that).
+    void systemTimerChangedInATick_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("stops itself") << int{ChangedInATick::StopItself};
+        QTest::newRow("restarts itself") << int{ChangedInATick::RestartItself};
+        QTest::newRow("stops the other due with it") << int{ChangedInATick::StopTheOther};
+    }
+
+    void systemTimerChangedInATick() {
+        QFETCH(int, change);
+        ChangedInATick t(static_cast<ChangedInATick::Change>(change));
+        t.start();
+        if (t.change == ChangedInATick::StopTheOther) {
+            t.start();
+            QThread::msleep(30); // both fall due before the loop next looks
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(t.changed, 2000);
+        QTest::qWait(100);
+        QCOMPARE(t.late, 0);
+        if (t.change == ChangedInATick::StopTheOther) {
+            QVERIFY(t.ticks[t.first] >= 2); // it goes on
+        } else {
+            QCOMPARE(t.ticks[t.first], 1);
+        }
+        if (t.change != ChangedInATick::StopItself) {
+            QVERIFY(t.ticks.back() >= 1);
+        }
     }
 };
 

@@ -7,8 +7,6 @@
 #include <memory>
 #include <unordered_map>
 
-class QSocketNotifier;
-
 namespace tempolumen::toolkit {
 
 // The one seam through which the components get time: periodic timers and the clock they run
@@ -36,7 +34,8 @@ public:
 // Kernel timers on the monotonic clock (timerfd), each watched by the event loop. The kernel
 // keeps the deadlines absolute, so a period never drifts and a tick is not rounded to a whole
 // millisecond; ticks arrive in whichever event loop runs, nested modal loops included. Ticks
-// that fall due while the loop is busy are delivered once, as one late tick.
+// that fall due while the loop is busy are delivered once, as one late tick. The event loop
+// hands an expiry straight to the timer's watcher, which calls the tick: no signal in between.
 class SystemTimerSource final : public QObject, public TimerSource {
 public:
     SystemTimerSource();
@@ -52,14 +51,9 @@ public:
     void setRefuse(bool refuse) { refuse_ = refuse; }
 
 private:
-    struct Timer {
-        int fd = -1;
-        std::unique_ptr<QSocketNotifier> notifier;
-        std::function<void()> onTick;
-    };
-    void fire(TimerId id);
+    class Expiry; // one timer's timerfd and its watcher
 
-    std::unordered_map<TimerId, Timer> timers_;
+    std::unordered_map<TimerId, std::unique_ptr<Expiry>> timers_;
     TimerId nextId_ = 1;
     bool refuse_ = false;
 };
