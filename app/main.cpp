@@ -1,3 +1,4 @@
+#include "app/assistive_bus.h"
 #include "app/platform.h"
 #include "app/startup_checks.h"
 #include "engine/engine_state.h"
@@ -14,6 +15,7 @@ int main(int, char** argv) {
     using namespace tempolumen;
     app::preferX11Platform();
     app::preferQtEventDispatcher();
+    app::withholdUnusableRuntimeFolder();
     app::ignoreBrokenPipes();
     app::raiseOpenFileLimit();
     if (const std::optional<std::string> problem = app::startupProblem()) {
@@ -28,10 +30,12 @@ int main(int, char** argv) {
     // a geometry, a style sheet, a mirrored layout), so it sees the program's name alone.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    app::AssistiveBus assistiveBus; // before any thread: it takes the bus out of the environment
     app::reportCrashAsLostDisplay(true);
     toolkit::TApplication application(qtArgc, qtArgv);
     app::reportCrashAsLostDisplay(false);
     toolkit::installAccessibleFactory();
+    assistiveBus.offer(); // Qt connects when a window first asks for accessibility
     // The installed desktop entry's id (packaging/); setTitle below makes the window class
     // "Tempolumen".
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tempolumen.Tempolumen"));

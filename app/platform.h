@@ -10,6 +10,12 @@ void preferX11Platform();
 // GLib's runs milliseconds late at short periods.
 void preferQtEventDispatcher();
 
+// Qt looks into the runtime folder (XDG_RUNTIME_DIR) at start and creates it, or one of its
+// own under TMPDIR, where there is none fit to use; the program needs none and creates no
+// folder. Where the desktop offers none, Qt is pointed where nothing can be created, and its
+// complaints about that are not passed on.
+void withholdUnusableRuntimeFolder();
+
 // A write to an X server that has just gone raises SIGPIPE, which would end the program with
 // 141 before the X library and Qt see the broken connection and report it (exit code 1).
 void ignoreBrokenPipes();

@@ -1,8 +1,10 @@
 // The real windows as assistive technology reads them through Qt's accessibility interfaces:
 // roles, names, values and the events that announce changes.
+#include "engine/tempo_control.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_main.h"
 #include "toolkit/components/tbitbtn.h"
+#include "toolkit/components/timage.h"
 #include "toolkit/components/tlabel.h"
 #include "toolkit/components/tmemo.h"
 #include "toolkit/components/tmenuitem.h"
@@ -10,6 +12,7 @@
 #include "toolkit/components/tpopupmenu.h"
 #include "toolkit/components/tshape.h"
 #include "toolkit/components/tspinbutton.h"
+#include "toolkit/components/ttimer.h"
 #include "ui/about_dialog/tabouttrelvane.h"
 #include "ui/main_window/tform1.h"
 
@@ -22,6 +25,8 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace tempolumen;
@@ -32,7 +37,8 @@ namespace {
 struct Announcement {
     QObject* object;
     QAccessible::Event type;
-    QVariant value; // for a value change
+    QVariant value;               // for a value change
+    QAccessible::State changed{}; // for a state change
 };
 
 std::vector<Announcement>& announcements() {
@@ -41,11 +47,13 @@ std::vector<Announcement>& announcements() {
 }
 
 void listen(QAccessibleEvent* event) {
-    QVariant value;
+    Announcement heard{event->object(), event->type(), {}};
     if (event->type() == QAccessible::ValueChanged) {
-        value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+        heard.value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+    } else if (event->type() == QAccessible::StateChanged) {
+        heard.changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
     }
-    announcements().push_back({event->object(), event->type(), value});
+    announcements().push_back(heard);
 }
 
 QAccessibleInterface* of(QObject* object) {
@@ -82,6 +90,14 @@ int countOf(QObject* object, QAccessible::Event type) {
     int n = 0;
     for (const Announcement& heard : announcements()) {
         n += heard.object == object && heard.type == type ? 1 : 0;
+    }
+    return n;
+}
+
+int lampAnnouncements(const ui::TForm1& form) {
+    int n = 0;
+    for (int lamp = 1; lamp <= 7; ++lamp) {
+        n += countOf(form.lamp(lamp), QAccessible::DescriptionChanged);
     }
     return n;
 }
@@ -154,7 +170,8 @@ private slots:
         QVERIFY(program.errors.isEmpty());
     }
 
-    // Each lamp says whether it is lit and in which colour, and says so again when it changes.
+    // Each lamp says whether it is lit and in which colour when asked, and says so again when it
+    // changes, once the watch comes round: a second, not a beat.
     void lampDescription_data() {
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QString>("description");
@@ -171,15 +188,51 @@ private slots:
 
         test::ProgramFixture program;
         program.create();
+        program.form().Timer1->setEnabled(false); // no beat changes the lamp meanwhile
         toolkit::TShape* lamp = program.form().lamp(4);
         lamp->setBrushColor(QColor(0, 0, 255)); // some other colour first, so every row changes
+        QAccessibleInterface* iface = of(lamp); // a reader has looked at it
         announcements().clear();
 
         lamp->setBrushColor(colour);
-        QCOMPARE(of(lamp)->text(QAccessible::Description), description);
+        QCOMPARE(iface->text(QAccessible::Description), description);
+        QCOMPARE(countOf(lamp, QAccessible::DescriptionChanged), 0);
+        program.timers.advance(1000);
         QCOMPARE(countOf(lamp, QAccessible::DescriptionChanged), 1);
         lamp->setBrushColor(colour); // the colour it has: nothing to say
+        program.timers.advance(1000);
         QCOMPARE(countOf(lamp, QAccessible::DescriptionChanged), 1);
+        // Changed and changed back between two rounds: nothing to say either.
+        lamp->setBrushColor(QColor(0, 0, 255));
+        lamp->setBrushColor(colour);
+        program.timers.advance(1000);
+        QCOMPARE(countOf(lamp, QAccessible::DescriptionChanged), 1);
+    }
+
+    // At the fastest tempo the lamps change a hundred times a second; a listening reader hears
+    // of each lamp at most once a second, while every tempo step is still announced.
+    void lampsAtFastTempo() {
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        ui::TForm1& form = program.form();
+        for (int n = 1; n <= 7; ++n) {
+            of(form.lamp(n));
+        }
+        QAccessibleValueInterface* tempo = of(form.SpinButton1)->valueInterface();
+        tempo->setCurrentValue(3000);
+        QCOMPARE(program.state.Bpm, 3000);
+        const std::uint32_t beatsBefore = static_cast<std::uint32_t>(program.state.BeatCount);
+        announcements().clear();
+
+        program.timers.advance(10'000);
+
+        QVERIFY(static_cast<std::uint32_t>(program.state.BeatCount) - beatsBefore >= 490);
+        const int heard = lampAnnouncements(form);
+        QVERIFY2(heard > 0 && heard <= 7 * 10, qPrintable(QString::number(heard)));
+        QTest::keyClick(form.SpinButton1, Qt::Key_Down);
+        QCOMPARE(countOf(form.SpinButton1, QAccessible::ValueChanged), 1);
+        QCOMPARE(countOf(form.Panel2, QAccessible::NameChanged), 1);
     }
 
     // Every way of stepping the tempo, the reader's own actions included, moves the spin
@@ -248,6 +301,95 @@ private slots:
         QVERIFY(program.errors.isEmpty());
     }
 
+    // The lamps are watched only while a reader listens: without one the program keeps no
+    // timer for it.
+    void lampsUnwatchedWithoutReader() {
+        test::ProgramFixture program;
+        program.create();
+        of(program.form().lamp(1));
+        QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        const int listening = program.timers.activeTimers();
+        platform->setActive(false);
+        QCOMPARE(program.timers.activeTimers(), listening - 1);
+        platform->setActive(true);
+        QCOMPARE(program.timers.activeTimers(), listening);
+    }
+
+    // A value set by a reader steps the tempo to the nearest step within the bounds, click by
+    // click, so that the timer and the readout follow and each step is announced; what is no
+    // number changes nothing.
+    void tempoSet_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("bpm");
+
+        QTest::newRow("200") << QVariant(200.0) << 200;
+        QTest::newRow("300") << QVariant(300.0) << 300;
+        QTest::newRow("down to 40") << QVariant(40.0) << 40;
+        QTest::newRow("199, to the nearest step") << QVariant(199.0) << 200;
+        QTest::newRow("210, half-way, to the even step") << QVariant(210.0) << 220;
+        QTest::newRow("230, half-way, to the even step") << QVariant(230.0) << 220;
+        QTest::newRow("below the range") << QVariant(5.0) << 20;
+        QTest::newRow("far below") << QVariant(-1e12) << 20;
+        QTest::newRow("above the range") << QVariant(5000.0) << 3000;
+        QTest::newRow("the value it has") << QVariant(120.0) << 120;
+        QTest::newRow("not a number") << QVariant(std::nan("")) << 120;
+        QTest::newRow("infinite") << QVariant(HUGE_VAL) << 120;
+        QTest::newRow("text") << QVariant(QStringLiteral("fast")) << 120;
+    }
+
+    void tempoSet() {
+        QFETCH(QVariant, value);
+        QFETCH(int, bpm);
+
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        ui::TForm1& form = program.form();
+        QAccessibleValueInterface* tempo = of(form.SpinButton1)->valueInterface();
+        announcements().clear();
+
+        tempo->setCurrentValue(value);
+
+        QCOMPARE(program.state.Bpm, bpm);
+        QCOMPARE(tempo->currentValue().toInt(), bpm);
+        QCOMPARE(form.Timer1->Interval(), engine::BeatInterval(static_cast<std::uint16_t>(bpm)));
+        QCOMPARE(form.Panel2->Caption(), QString::number(bpm));
+        QCOMPARE(of(form.Panel2)->text(QAccessible::Name), QStringLiteral("%1 BPM").arg(bpm));
+        const int steps = std::abs(bpm - 120) / 20;
+        QCOMPARE(countOf(form.SpinButton1, QAccessible::ValueChanged), steps);
+        QCOMPARE(countOf(form.Panel2, QAccessible::NameChanged), steps);
+        if (steps > 0) {
+            QCOMPARE(std::find_if(
+                         announcements().rbegin(), announcements().rend(),
+                         [](const Announcement& a) { return a.type == QAccessible::ValueChanged; })
+                         ->value.toInt(),
+                     bpm);
+        }
+        QVERIFY(program.errors.isEmpty());
+    }
+
+    // While the about dialog is up the arrows take no clicks, and a value set by a reader is
+    // refused as well.
+    void tempoSetRefusedWhileModal() {
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        ui::TForm1& form = program.form();
+        QAccessibleValueInterface* tempo = of(form.SpinButton1)->valueInterface();
+        bool tried = false;
+        program.onNextAboutShowing([&] {
+            tempo->setCurrentValue(300.0);
+            tried = true;
+        });
+        form.About1->Click();
+        QVERIFY(tried);
+        QCOMPARE(program.state.Bpm, 120);
+        QCOMPARE(tempo->currentValue().toInt(), 120);
+        tempo->setCurrentValue(300.0); // and taken once the dialog is gone
+        QCOMPARE(program.state.Bpm, 300);
+    }
+
     // The about dialog, while it is up: a modal dialog named by its caption, whose labels, notice
     // and button read out their texts.
     void aboutDialog() {
@@ -271,6 +413,25 @@ private slots:
             QCOMPARE(of(about.ProductName)->text(QAccessible::Name), QStringLiteral("Tempolumen"));
             QCOMPARE(of(about.Panel1)->role(), QAccessible::Pane);
 
+            // Every picture is named; the turning icon's two frames read as one picture.
+            QList<QAccessibleInterface*> all;
+            walk(dialog, all);
+            int pictures = 0;
+            for (QAccessibleInterface* iface : all) {
+                if (iface->role() == QAccessible::Graphic) {
+                    ++pictures;
+                    QVERIFY2(!iface->text(QAccessible::Name).isEmpty(),
+                             qPrintable(iface->object()->objectName()));
+                    QVERIFY(!iface->text(QAccessible::Description).isEmpty());
+                }
+            }
+            QCOMPARE(pictures, 3);
+            QCOMPARE(of(about.Image1)->text(QAccessible::Name), QStringLiteral("Smiling face"));
+            for (toolkit::TImage* frame : {about.ProgramIcon, about.Image2}) {
+                QCOMPARE(of(frame)->text(QAccessible::Name), QStringLiteral("Program icon"));
+                QCOMPARE(of(frame)->state().invisible, !frame->isVisible());
+            }
+
             QAccessibleInterface* memo = of(about.Memo1->editor());
             QVERIFY(memo->state().readOnly);
             QAccessibleTextInterface* text = memo->textInterface();
@@ -289,27 +450,49 @@ private slots:
     }
 
     // The menu's entries read as the menu shows them: the caption, the check mark, the key.
+    // Every entry that can carry a mark is checkable, marked or not; the colours are a group
+    // of which one is chosen (radio buttons), the pattern and stay-on-top entries toggles (check
+    // boxes), the rest commands.
     void menuItems_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::addColumn<bool>("checkable");
         QTest::addColumn<bool>("checked");
         QTest::addColumn<QString>("shortcut");
 
+        const QAccessible::Role choice = QAccessible::RadioButton;
+        const QAccessible::Role toggle = QAccessible::CheckBox;
+        const QAccessible::Role entry = QAccessible::MenuItem;
         QTest::newRow("Red, marked") << "Red1"
-                                     << "Red" << true << "F1";
+                                     << "Red" << choice << true << true << "F1";
+        QTest::newRow("Green") << "Green1"
+                               << "Green" << choice << true << false << "F2";
+        QTest::newRow("Blue") << "Blue1"
+                              << "Blue" << choice << true << false << "F4";
         QTest::newRow("Random") << "Ran"
-                                << "Random" << false << "F5";
+                                << "Random" << choice << true << false << "F5";
+        QTest::newRow("Cool Effect") << "Cool"
+                                     << "CoolEffect" << toggle << true << false << "F6";
+        QTest::newRow("Backwards") << "Back1"
+                                   << "Backwards" << toggle << true << false << "F7";
+        QTest::newRow("Stay On Top") << "stp"
+                                     << "Stay On Top" << toggle << true << false << "F8";
+        QTest::newRow("Minimize") << "Minimize1"
+                                  << "Minimize" << entry << false << false << "F9";
         QTest::newRow("About") << "About1"
-                               << "About..." << false << "F10";
+                               << "About..." << entry << false << false << "F10";
         QTest::newRow("Quit") << "Quit1"
-                              << "Quit" << false << "F12";
+                              << "Quit" << entry << false << false << "F12";
         QTest::newRow("separator") << "N2"
-                                   << "" << false << "";
+                                   << "" << QAccessible::Separator << false << false << "";
     }
 
     void menuItems() {
         QFETCH(QString, item);
         QFETCH(QString, name);
+        QFETCH(QAccessible::Role, role);
+        QFETCH(bool, checkable);
         QFETCH(bool, checked);
         QFETCH(QString, shortcut);
 
@@ -324,9 +507,10 @@ private slots:
             static_cast<int>(form.PopupMenu1->menu()->actions().indexOf(entry->action()));
         QAccessibleInterface* iface = menu->child(index);
         QVERIFY(iface != nullptr);
-        QCOMPARE(iface->role(), name.isEmpty() ? QAccessible::Separator : QAccessible::MenuItem);
+        QCOMPARE(iface->role(), role);
         QCOMPARE(iface->parent(), menu);
         QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->state().checkable, checkable);
         QCOMPARE(iface->state().checked, checked);
         QCOMPARE(iface->text(QAccessible::Accelerator), shortcut);
     }
@@ -349,7 +533,33 @@ private slots:
         QVERIFY(form.Green1->Checked());
         QVERIFY(green->state().checked);
         QVERIFY(!red->state().checked);
+        QVERIFY(red->state().checkable); // still one of the colours, unmarked
         QCOMPARE(program.state.ColourIndex, 2);
+    }
+
+    // A mark that moves is announced on both entries, menu open or not (a function key), so
+    // that a reader does not keep the old one; a mark that stays is not.
+    void markChangesAnnounced() {
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        ui::TForm1& form = program.form();
+        announcements().clear();
+
+        QTest::keyClick(&form, Qt::Key_F6); // cool effect on
+        QTest::keyClick(&form, Qt::Key_F3); // yellow
+        QTest::keyClick(&form, Qt::Key_F3); // yellow again: nothing moves
+
+        QCOMPARE(countOf(form.Cool->action(), QAccessible::StateChanged), 1);
+        QCOMPARE(countOf(form.Red1->action(), QAccessible::StateChanged), 1);
+        QCOMPARE(countOf(form.Yellow1->action(), QAccessible::StateChanged), 1);
+        QCOMPARE(countOf(form.Green1->action(), QAccessible::StateChanged), 0);
+        for (const Announcement& heard : announcements()) {
+            if (heard.type == QAccessible::StateChanged) {
+                QVERIFY(heard.changed.checked);
+            }
+        }
+        QVERIFY(of(form.Cool->action())->state().checked);
     }
 };
 

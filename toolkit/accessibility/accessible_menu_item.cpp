@@ -72,7 +72,23 @@ QRect AccessibleMenuItem::rect() const {
 }
 
 QAccessible::Role AccessibleMenuItem::role() const {
-    return isValid() && item_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    if (!isValid()) {
+        return QAccessible::MenuItem;
+    }
+    if (item_->isSeparator()) {
+        return QAccessible::Separator;
+    }
+    // Qt has no check or radio menu entry, and its AT-SPI bridge passes no "checkable" on: a
+    // check box or a radio button in a menu is what tells a reader the entry carries a mark.
+    switch (item_->accessibleMark()) {
+    case TMenuItem::AccessibleMark::Toggle:
+        return QAccessible::CheckBox;
+    case TMenuItem::AccessibleMark::Choice:
+        return QAccessible::RadioButton;
+    case TMenuItem::AccessibleMark::None:
+        break;
+    }
+    return QAccessible::MenuItem;
 }
 
 QAccessible::State AccessibleMenuItem::state() const {
@@ -84,19 +100,14 @@ QAccessible::State AccessibleMenuItem::state() const {
     QMenu* shown = menu();
     state.invisible = !action_->isVisible() || shown == nullptr || !shown->isVisible();
     state.disabled = !action_->isEnabled();
-    state.checkable = item_->Checked(); // only a marked item shows a mark
+    // Unmarked, a toggle still is one: what it can carry counts, not what the menu draws.
+    state.checkable =
+        item_->Checked() || item_->accessibleMark() != TMenuItem::AccessibleMark::None;
     state.checked = item_->Checked();
     state.focusable = !item_->isSeparator();
     state.focused = shown != nullptr && shown->activeAction() == action_;
     state.hotTracked = state.focused;
     return state;
-}
-
-void* AccessibleMenuItem::interface_cast(QAccessible::InterfaceType t) {
-    if (t == QAccessible::ActionInterface) {
-        return static_cast<QAccessibleActionInterface*>(this);
-    }
-    return nullptr;
 }
 
 QStringList AccessibleMenuItem::actionNames() const {

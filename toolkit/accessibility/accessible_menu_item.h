@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAccessibleInterface>
+#include "toolkit/accessibility/accessible_leaf.h"
+
 #include <QPointer>
 
 class QAction;
@@ -13,7 +14,7 @@ class TMenuItem;
 // An entry of a pop-up menu as its item describes it: the caption without the mnemonic's "&"
 // as its name, the check mark, and the function key as its shortcut. (The menu's own entry
 // would read the caption and the shortcut column as one name.)
-class AccessibleMenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
+class AccessibleMenuItem : public AccessibleLeaf {
 public:
     AccessibleMenuItem(TMenuItem* item, QAction* action);
 
@@ -21,18 +22,11 @@ public:
     QObject* object() const override;
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType t) override;
 
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;

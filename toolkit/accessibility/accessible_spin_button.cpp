@@ -3,6 +3,9 @@
 #include "toolkit/accessibility/accessible_spin_half.h"
 #include "toolkit/components/tspinbutton.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tempolumen::toolkit {
 namespace {
 
@@ -79,7 +82,39 @@ QVariant AccessibleSpinButton::currentValue() const {
     return spin()->accessibleValue();
 }
 
-void AccessibleSpinButton::setCurrentValue(const QVariant&) {}
+void AccessibleSpinButton::setCurrentValue(const QVariant& value) {
+    TSpinButton* pair = spin();
+    bool isNumber = false;
+    const double wanted = value.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(wanted) || !pair->isEnabled()) {
+        return; // refused: the value stays as it was, and reads so
+    }
+    const int minimum = pair->accessibleMinimum();
+    const int maximum = pair->accessibleMaximum();
+    const int stepSize = pair->accessibleStep();
+    if (stepSize <= 0 || maximum < minimum) {
+        return;
+    }
+    // The nearest step within the bounds; a value half-way goes to the even step, as the
+    // program rounds everywhere.
+    const double steps =
+        std::nearbyint((std::clamp(wanted, double(minimum), double(maximum)) - minimum) / stepSize);
+    int target = minimum + static_cast<int>(steps) * stepSize;
+    if (target > maximum) {
+        target -= stepSize;
+    }
+    // Click by click, through the window's own handlers, so that whatever follows a click (the
+    // timer, the readout) follows here too; a step the window does not take ends it, and no
+    // more clicks than the range holds are made.
+    for (int left = (maximum - minimum) / stepSize + 1;
+         left > 0 && pair->accessibleValue() != target; --left) {
+        const int before = pair->accessibleValue();
+        pair->step(target > before ? TSpinButton::Half::Up : TSpinButton::Half::Down);
+        if (pair->accessibleValue() == before) {
+            break;
+        }
+    }
+}
 
 QVariant AccessibleSpinButton::maximumValue() const {
     return spin()->accessibleMaximum();

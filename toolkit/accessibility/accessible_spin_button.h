@@ -27,7 +27,8 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override;
 
     QVariant currentValue() const override;
-    // The pair only steps: a value cannot be set from outside.
+    // Steps to the nearest step of the range, as that many clicks would; a value that is no
+    // number, or a pair that is disabled, leaves the value as it is.
     void setCurrentValue(const QVariant& value) override;
     QVariant maximumValue() const override;
     QVariant minimumValue() const override;

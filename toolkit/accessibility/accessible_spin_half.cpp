@@ -52,13 +52,6 @@ QAccessible::State AccessibleSpinHalf::state() const {
     return state;
 }
 
-void* AccessibleSpinHalf::interface_cast(QAccessible::InterfaceType t) {
-    if (t == QAccessible::ActionInterface) {
-        return static_cast<QAccessibleActionInterface*>(this);
-    }
-    return nullptr;
-}
-
 QStringList AccessibleSpinHalf::actionNames() const {
     return {pressAction()};
 }

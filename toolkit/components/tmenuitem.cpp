@@ -2,6 +2,7 @@
 
 #include "toolkit/base/errors.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QKeySequence>
 
@@ -15,8 +16,16 @@ void TMenuItem::setCaption(const QString& caption) {
 }
 
 void TMenuItem::setChecked(bool checked) {
+    const bool changed = checked != checked_;
     checked_ = checked;
     syncAction();
+    if (changed && action_ != nullptr && QAccessible::isActive()) {
+        // A reader keeps what it was told of the entry, the menu closed or not.
+        QAccessible::State state;
+        state.checked = true;
+        QAccessibleStateChangeEvent event(action_, state);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TMenuItem::setShortCutText(const QString& text) {

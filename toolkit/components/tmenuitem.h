@@ -32,6 +32,12 @@ public:
     void setEnabled(bool enabled);
     void setVisible(bool visible);
 
+    // What the mark means, for assistive technology: the item toggles it, or is one of a group
+    // of which one carries it. The window that sets the marks says so; the menu sets none.
+    enum class AccessibleMark { None, Toggle, Choice };
+    void setAccessibleMark(AccessibleMark mark) { accessibleMark_ = mark; }
+    AccessibleMark accessibleMark() const { return accessibleMark_; }
+
     bool isSeparator() const { return caption_ == QLatin1String("-"); }
     // The key and Shift/Ctrl/Alt state that run the item, if it has a shortcut.
     std::optional<QKeyCombination> shortcut() const { return shortcut_; }
@@ -50,6 +56,7 @@ private:
 
     QString caption_;
     bool checked_ = false;
+    AccessibleMark accessibleMark_ = AccessibleMark::None;
     bool enabled_ = true;
     bool visible_ = true;
     QString shortCutText_;

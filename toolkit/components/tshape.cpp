@@ -3,7 +3,6 @@
 #include "toolkit/components/server_looks.h"
 
 #include <QAbstractEventDispatcher>
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -76,10 +75,7 @@ void TShape::setBrushColor(const QColor& colour) {
     } else {
         update();
     }
-    if (QAccessible::isActive()) { // a beat pays nothing for it while no reader listens
-        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    // Assistive technology hears of the change at its own pace (DescriptionWatch), not per beat.
 }
 
 void TShape::showChanges() {

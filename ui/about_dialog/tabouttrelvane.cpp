@@ -21,6 +21,13 @@ void TAbouttrelvane::skapaabout(TObject*) {}
 
 void TAbouttrelvane::wire() {
     Timer1->suspend(); // built hidden
+    // For assistive technology: the two frames are one turning picture, of which one shows.
+    Image1->setAccessibleName(QStringLiteral("Smiling face"));
+    Image1->setAccessibleDescription(QStringLiteral("a yellow smiling face above four red lamps"));
+    for (toolkit::TImage* frame : {ProgramIcon, Image2}) {
+        frame->setAccessibleName(QStringLiteral("Program icon"));
+        frame->setAccessibleDescription(QStringLiteral("a sphere that turns"));
+    }
 }
 
 bool TAbouttrelvane::event(QEvent* event) {

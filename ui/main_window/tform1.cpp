@@ -83,6 +83,13 @@ void TForm1::nameForAssistiveTechnology() {
     SpinButton1->setAccessibleRange(engine::MinBpm, engine::MaxBpm, engine::BpmStep);
     SpinButton1->setAccessibleValue(state_.Bpm);
     Panel2->setAccessibleName(readoutText(state_.Bpm));
+    using Mark = toolkit::TMenuItem::AccessibleMark;
+    for (toolkit::TMenuItem* colour : {Red1, Green1, Yellow1, Blue1, Ran}) {
+        colour->setAccessibleMark(Mark::Choice); // exactly one of them is marked
+    }
+    for (toolkit::TMenuItem* toggle : {Cool, Back1, stp}) {
+        toggle->setAccessibleMark(Mark::Toggle);
+    }
 }
 
 void TForm1::storlek(TObject*) {}
