@@ -1,6 +1,6 @@
 #include "tests/ui/monkey/input_driver.h"
 
-#include "engine/tempo_control.h"
+#include "engine/engine_state.h"
 #include "tests/support/program_fixture.h"
 #include "tests/ui/monkey/describe.h"
 #include "tests/ui/monkey/invariants.h"
@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QThread>
 #include <QWindow>
 #include <QtTest/qtestkeyboard.h>
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -59,8 +61,16 @@ class InputDriver::Impl : public QObject {
 public:
     Impl(ProgramFixture& program, quint64 seed)
         : program_(program), form_(program.form()), about_(program.about()), rng_(seed), log_(seed),
-          trace_(program), model_(program.form(), program.state.Bpm),
+          trace_(program), model_(program.form(), program.timers.nowMs()),
           invariants_(program, model_, [this](const QString& what) { fail(what); }) {
+        // What the menu runs, to hold against what the driver meant its input to choose.
+        connect(form_.PopupMenu1->menu(), &QMenu::triggered, this, [this](QAction* action) {
+            for (TMenuItem* item : form_.PopupMenu1->items()) {
+                if (item->action() == action && !item->isSeparator()) {
+                    ranByMenu_.push_back(item);
+                }
+            }
+        });
         if (tracing_) {
             qApp->installEventFilter(this); // sees the dialog's events too
         } else {
@@ -72,6 +82,7 @@ public:
     QString run(qint64 inputs, End end) {
         QElapsedTimer clock;
         clock.start();
+        invariants_.afterInput(held_); // the model starts where start-up leaves the program
         while (log_.count() < inputs && !log_.failed()) {
             step([this] { mainInput(); });
         }
@@ -88,9 +99,9 @@ public:
             expect(toolkit::TApplication::instance()->Terminated(),
                    QStringLiteral("quitting did not end the program"));
         }
-        qInfo("monkey: %lld inputs (%d about dialog showings, %d menu openings) in %lld ms, "
-              "run digest %016llx",
-              log_.count(), showings_, menuOpenings_, clock.elapsed(),
+        qInfo("monkey: %lld inputs (%d about dialog showings, %d menu openings, %d items chosen in "
+              "the open menu) in %lld ms, run digest %016llx",
+              log_.count(), showings_, menuOpenings_, openMenuChoices_, clock.elapsed(),
               static_cast<unsigned long long>(digest_));
         if (qEnvironmentVariableIntValue("TEMPOLUMEN_MONKEY_MIX") != 0) {
             for (const auto& [kind, count] : log_.tally()) {
@@ -257,13 +268,27 @@ private:
             QAction* action =
                 items[static_cast<std::size_t>(below(static_cast<int>(items.size())))];
             const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
+            if (onScreen(at) != at) {
+                // The menu of a window moved off the screen: its item is out of reach.
+                note(QStringLiteral("Escape into the system menu, \"%1\" being off the screen")
+                         .arg(action->text()));
+                key(menu->windowHandle(), Qt::Key_Escape, {});
+                return;
+            }
             note(QStringLiteral("click \"%1\" in the system menu").arg(action->text()));
-            releaseAllButtons(at); // a button held since the menu came up chooses as it comes up
+            // A button held since the menu came up is let go beside it, where it chooses nothing;
+            // the menu may close on that.
+            releaseAllButtons(beside(menu));
             if (menu->isVisible()) {
                 mouse(QEvent::MouseButtonPress, Qt::LeftButton, at);
             }
             if (menu->isVisible()) {
+                if (ofDialog && action->text().startsWith(QLatin1String("&Close"))) {
+                    dismissalExpected_ = true;
+                }
+                deliberate_ = true;
                 mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at);
+                deliberate_ = false;
             }
         }
         if (menu->isVisible() && QApplication::activePopupWidget() == menu) {
@@ -280,21 +305,35 @@ private:
         QCoreApplication::processEvents();
         expect(before == showings_,
                QStringLiteral("the dialog was shown twice in one modal showing"));
+        expect(model_.dialogUp, QStringLiteral("the about dialog came up, the model says not"));
         invariants_.checkDialogUp(QStringLiteral("as the about dialog came up"));
+        dismissalExpected_ = false;
         const int inside = between(0, 6);
         for (int i = 0; i < inside && !log_.failed() && !dismissed(); ++i) {
             dialogInput();
             QCoreApplication::processEvents();
             afterInput();
+            checkDismissal();
         }
         closeDialogPopups();
         if (!dismissed()) {
             dismissWithOk();
             QCoreApplication::processEvents();
+            checkDismissal();
         }
         if (!dismissed()) {
             fail(QStringLiteral("OK did not dismiss the about dialog"));
             about_.setModalResult(toolkit::mrOk);
+        }
+        model_.dismissed(); // the showing ends as this returns
+    }
+
+    // Whether the input just given dismissed the dialog is the driver's to know.
+    void checkDismissal() {
+        if (dismissed() != dismissalExpected_) {
+            fail(dismissalExpected_ ? QStringLiteral("the input did not dismiss the about dialog")
+                                    : QStringLiteral("the input dismissed the about dialog"));
+            dismissalExpected_ = dismissed();
         }
     }
 
@@ -302,6 +341,7 @@ private:
 
     void dismissWithOk() {
         kind_ = "dialog: dismissed with OK";
+        dismissalExpected_ = true;
         const int how = below(10);
         toolkit::TBitBtn* ok = about_.OKButton;
         const QPoint at =
@@ -386,6 +426,14 @@ private:
     void dialogKey(QWindow* window, int code, Qt::KeyboardModifiers mods) {
         note(QStringLiteral("key %1 into the about dialog").arg(describeKey(code, mods)));
         const bool escape = code == Qt::Key_Escape && QApplication::activePopupWidget() == nullptr;
+        const Qt::KeyboardModifiers state = mods & ShiftCtrlAlt;
+        // Alt+F4 closes it; Return and Space click OK while it has the focus.
+        if ((code == Qt::Key_F4 && state == Qt::AltModifier) ||
+            ((code == Qt::Key_Return || code == Qt::Key_Space) && state == Qt::NoModifier &&
+             QApplication::activePopupWidget() == nullptr &&
+             QApplication::focusWidget() == about_.OKButton->button())) {
+            dismissalExpected_ = true;
+        }
         key(window, code, mods);
         if (escape) {
             expect(!dismissed() && about_.isVisible(),
@@ -410,6 +458,18 @@ private:
                 note(QStringLiteral("release %1 over the about dialog at %2")
                          .arg(buttonName(button), describePoint(at)));
                 mouse(QEvent::MouseButtonRelease, button, at);
+            } else if (target == about_.OKButton && button == Qt::LeftButton) {
+                // OK is clicked, never left held: a button held down also clicks on the release
+                // of a Space, and comes down again wherever the pointer passes over it.
+                note(QStringLiteral("click OK at %1").arg(describePoint(at)));
+                releaseAllButtons(about_.Panel1->mapToGlobal(QPoint(4, 4)));
+                const QPoint where = onScreen(at); // a dialog moved off the screen is out of reach
+                if (pressTarget(where) == about_.windowHandle() && okBox().contains(where)) {
+                    dismissalExpected_ = true;
+                }
+                mouse(QEvent::MouseButtonPress, Qt::LeftButton, at);
+                QCoreApplication::processEvents();
+                mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at);
             } else {
                 note(QStringLiteral("press %1 on the about dialog at %2")
                          .arg(buttonName(button), describePoint(at)));
@@ -479,6 +539,7 @@ private:
         if (form_.isMinimized() && percent(30)) {
             kind_ = "restore";
             note(QStringLiteral("restore the strip from the task bar"));
+            model_.restore();
             form_.windowHandle()->showNormal();
             return;
         }
@@ -503,8 +564,8 @@ private:
     }
 
     void advance(int ms) {
-        const qint64 from = program_.timers.nowMs();
-        modelHoldUntil(from + ms);
+        noteLostHold();
+        model_.advanceTo(program_.timers.nowMs() + ms);
         program_.timers.advance(ms);
     }
 
@@ -597,12 +658,14 @@ private:
         const bool spinFocused = form_.focusWidget() == form_.SpinButton1;
         expect(spinFocused, QStringLiteral("the arrow buttons do not have the keyboard focus"));
         const int showingsBefore = showings_;
-        bool dialogExpected = false;
         if (effect.item != nullptr) {
-            dialogExpected = model_.choose(effect.item);
-        } else if (!effect.systemMenu && !effect.close) {
+            model_.choose(effect.item);
+        } else if (effect.close) {
+            model_.close();
+        } else if (!effect.systemMenu) {
             model_.tempo(effect.tempo);
         }
+        const bool dialogExpected = model_.dialogUp;
         key(form_.windowHandle(), code, mods, autorep, release);
         if (effect.item == form_.About1 || effect.item == form_.stp) {
             expect(showings_ == showingsBefore + (dialogExpected ? 1 : 0),
@@ -633,28 +696,94 @@ private:
         for (int i = 0; i < repeats && !log_.failed() && keyboardWindow() == form_.windowHandle();
              ++i) {
             advance(between(25, 40));
-            invariants_.checkTempo(QStringLiteral("during the key's auto-repeat"));
+            invariants_.afterInput(held_);
             note(QStringLiteral("auto-repeat of %1").arg(describeKey(code, mods)));
             keyToStrip(code, mods, true, false);
-            invariants_.checkTempo(QStringLiteral("after an auto-repeated key"));
+            invariants_.afterInput(held_);
         }
         sendKeyRaw(form_.windowHandle(), QEvent::KeyRelease, code, mods, false);
     }
 
     // ---------------------------------------------------------------- the menu
 
+    // The item a key into the open menu chooses, if any: Return (and Space, where the style
+    // says so) the one the menu shows highlighted, a letter the one item whose mnemonic it is.
+    // Empty when it chooses none; `known` false when the driver cannot tell.
+    TMenuItem* menuChoiceFor(int code, Qt::KeyboardModifiers mods, bool& known) const {
+        QMenu* menu = form_.PopupMenu1->menu();
+        known = true;
+        const bool spaceChooses =
+            menu->style()->styleHint(QStyle::SH_Menu_SpaceActivatesItem, nullptr, menu) != 0;
+        if (code == Qt::Key_Return || code == Qt::Key_Enter ||
+            (code == Qt::Key_Space && spaceChooses)) {
+            QAction* active = menu->activeAction();
+            if (active == nullptr) {
+                return nullptr; // it highlights the first item
+            }
+            TMenuItem* item = itemOf(active);
+            known = item != nullptr && !item->isSeparator();
+            return known ? item : nullptr;
+        }
+        static const int navigation[] = {Qt::Key_Up,      Qt::Key_Down,     Qt::Key_Tab,
+                                         Qt::Key_Backtab, Qt::Key_Home,     Qt::Key_End,
+                                         Qt::Key_PageUp,  Qt::Key_PageDown, Qt::Key_Left,
+                                         Qt::Key_Right,   Qt::Key_Escape};
+        if (std::find(std::begin(navigation), std::end(navigation), code) != std::end(navigation)) {
+            return nullptr;
+        }
+        const QString text = textFor(code, mods);
+        if ((mods != Qt::NoModifier && mods != Qt::AltModifier && mods != Qt::ShiftModifier) ||
+            text.size() != 1) {
+            return nullptr;
+        }
+        TMenuItem* match = nullptr;
+        int matches = 0;
+        for (TMenuItem* item : form_.PopupMenu1->items()) {
+            const QString caption = item->Caption();
+            const auto amp = caption.indexOf(QLatin1Char('&'));
+            if (amp >= 0 && amp + 1 < caption.size() &&
+                caption[amp + 1].toUpper() == text[0].toUpper()) {
+                match = item;
+                ++matches;
+            }
+        }
+        return matches == 1 ? match : nullptr; // a shared letter only moves the highlight
+    }
+
+    TMenuItem* itemOf(const QAction* action) const {
+        for (TMenuItem* item : form_.PopupMenu1->items()) {
+            if (item->action() == action) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
     void menuKey(int code, Qt::KeyboardModifiers mods) {
         QMenu* menu = form_.PopupMenu1->menu();
-        // The Quit item stays out of reach until the end.
-        const bool activates = code == Qt::Key_Return || code == Qt::Key_Enter ||
-                               code == Qt::Key_Space || code == Qt::Key_Select;
-        if (!quitting_ &&
-            ((activates && menu->activeAction() == form_.Quit1->action()) || code == Qt::Key_Q)) {
+        bool known = true;
+        TMenuItem* choice = menuChoiceFor(code, mods, known);
+        // The Quit item stays out of reach until the end, and the driver gives no key whose
+        // choice it cannot tell.
+        if (!known || (!quitting_ && choice == form_.Quit1)) {
             code = Qt::Key_Up;
+            choice = nullptr;
         }
         note(QStringLiteral("key %1 into the open menu").arg(describeKey(code, mods)));
-        model_.marksKnown = false;
+        chooseFromMenu(choice);
         key(menu->windowHandle(), code, mods);
+    }
+
+    // The driver's input chooses this item from the menu: the model follows, and the menu must
+    // run just this one.
+    void chooseFromMenu(TMenuItem* item) {
+        if (item != nullptr) {
+            if (form_.PopupMenu1->isOpen()) {
+                ++openMenuChoices_;
+            }
+            chosenFromMenu_.push_back(item);
+            model_.choose(item);
+        }
     }
 
     // The open menu: keys, clicks on its items, clicks beside it, or a command straight away.
@@ -700,16 +829,21 @@ private:
         note(QStringLiteral("click %1 in the open menu at %2")
                  .arg(item->objectName(), describePoint(at)));
         const int showingsBefore = showings_;
-        // A button still down from before chooses the item as it comes up over it.
-        releaseAllButtons(at);
+        // A button still down from before is let go beside the menu, where it chooses nothing;
+        // the menu may close on that, and then the click is not made.
+        releaseAllButtons(beside(menu));
         if (form_.PopupMenu1->isOpen()) {
             mouse(QEvent::MouseButtonPress, Qt::LeftButton, at);
             QCoreApplication::processEvents();
         }
+        bool dialogExpected = false;
         if (form_.PopupMenu1->isOpen()) {
+            chooseFromMenu(item);
+            dialogExpected = model_.dialogUp;
+            deliberate_ = true;
             mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at);
+            deliberate_ = false;
         }
-        const bool dialogExpected = model_.choose(item);
         expect(!form_.PopupMenu1->isOpen(),
                QStringLiteral("the menu stayed open after a click on an item"));
         if (item == form_.About1 || item == form_.stp) {
@@ -758,7 +892,8 @@ private:
             form_.PopupMenu1->menu()->hide();
         }
         const int showingsBefore = showings_;
-        const bool dialogExpected = model_.choose(item);
+        chooseFromMenu(item);
+        const bool dialogExpected = model_.dialogUp;
         item->action()->trigger();
         expect(showings_ == showingsBefore + (dialogExpected ? 1 : 0),
                QStringLiteral("%1 showed the about dialog %2 times")
@@ -766,7 +901,6 @@ private:
                    .arg(showings_ - showingsBefore));
     }
 
-    // Updates the model for a chosen item; true when it must show the about dialog.
     // ---------------------------------------------------------------- the mouse
 
     static QString buttonName(Qt::MouseButton button) {
@@ -803,19 +937,46 @@ private:
                 std::clamp(global.y(), 0, ScreenHeight - 1)};
     }
 
+    // A point beside the open menu, off it, where a button let go chooses nothing.
+    static QPoint beside(const QMenu* menu) {
+        const QRect box = menu->geometry();
+        return {box.right() + 8, box.center().y()};
+    }
+
+    QRect okBox() const {
+        const QWidget* ok = about_.OKButton->button();
+        return {ok->mapToGlobal(QPoint(0, 0)), ok->size()};
+    }
+
+    // Where a first press goes, as the window system and Qt route it; none while a button is
+    // down or a window move holds the mouse. An open popup takes it, and one that closes on it
+    // does not hand it on: Qt replays such a press only where the popup could grab the pointer,
+    // which windows on the offscreen platform cannot.
+    QWindow* pressTarget(QPoint global) const {
+        if (held_ != Qt::NoButton || QWidget::mouseGrabber() != nullptr) {
+            return nullptr;
+        }
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            return popup->windowHandle();
+        }
+        if (about_.isVisible() && about_.frameGeometry().contains(global)) {
+            return about_.windowHandle();
+        }
+        if (form_.isVisible() && !form_.isMinimized() && form_.frameGeometry().contains(global)) {
+            return form_.windowHandle();
+        }
+        return nullptr;
+    }
+
     // Sends one pointer event; gives back where the pointer really is (it cannot leave the screen).
     QPoint mouse(QEvent::Type type, Qt::MouseButton button, QPoint global) {
         global = onScreen(global);
-        if (!quitting_ && type == QEvent::MouseButtonRelease && form_.PopupMenu1->isOpen()) {
-            // A release over Quit chooses it; that waits for the end of the run.
+        if (type == QEvent::MouseButtonRelease && form_.PopupMenu1->isOpen() && !deliberate_) {
+            // Only a deliberate click chooses an item: any other release is let go beside the
+            // menu.
             QMenu* menu = form_.PopupMenu1->menu();
-            const QRect quit =
-                menu->actionGeometry(form_.Quit1->action()).translated(menu->geometry().topLeft());
-            if (quit.adjusted(-2, -2, 2, 2).contains(global)) {
-                global = QPoint(menu->geometry().right() + 8, global.y());
-            }
-            if (menu->geometry().contains(global)) {
-                model_.marksKnown = false; // it may choose the item under it
+            if (menu->geometry().adjusted(-2, -2, 2, 2).contains(global)) {
+                global = onScreen(beside(menu));
             }
         }
         if (type == QEvent::MouseButtonPress && button == Qt::LeftButton && about_.isVisible()) {
@@ -827,6 +988,12 @@ private:
                 global = QPoint(box.right() + 3, global.y());
             }
         }
+        if (about_.isVisible() && okBox().contains(global)) {
+            // Clear of OK's edge, where the button's own idea of a hit may differ.
+            const QRect inner = okBox().adjusted(3, 3, -3, -3);
+            global = QPoint(std::clamp(global.x(), inner.left(), inner.right()),
+                            std::clamp(global.y(), inner.top(), inner.bottom()));
+        }
         QWindow* window = nullptr;
         if (held_ != Qt::NoButton && pressWindow_ != nullptr && pressWindow_->isVisible() &&
             QApplication::activePopupWidget() == nullptr) {
@@ -834,11 +1001,12 @@ private:
         } else {
             window = windowUnder(global);
         }
-        // What a release or a move does to a held arrow: the release steps when it is over the
-        // pressed half, a move decides whether the auto-repeat goes on.
+        // What the event does to a held arrow: a release steps when it is over the pressed half,
+        // a move decides whether the auto-repeat goes on. A left press the arrows take starts it.
         noteLostHold();
         const bool reachesArrows = model_.hold.active && !model_.hold.lost && stripTakesPointer();
         const QPoint spinLocal = form_.SpinButton1->mapFromGlobal(global);
+        Half pressed = Half::None;
         if (type == QEvent::MouseButtonRelease && button == Qt::LeftButton && model_.hold.active) {
             if (reachesArrows && model_.over(model_.hold.half, spinLocal)) {
                 model_.tempo(model_.hold.half == Half::Up ? 1 : -1);
@@ -846,6 +1014,11 @@ private:
             model_.hold = Hold{};
         } else if (type == QEvent::MouseMove && reachesArrows) {
             model_.hold.over = model_.over(model_.hold.half, spinLocal);
+        } else if (type == QEvent::MouseButtonPress && button == Qt::LeftButton) {
+            QWindow* target = pressTarget(global);
+            if (target == form_.windowHandle() && !model_.dialogUp && !model_.hold.active) {
+                pressed = model_.halfAt(spinLocal);
+            }
         }
         if (type == QEvent::MouseButtonPress) {
             if (held_ == Qt::NoButton) {
@@ -864,20 +1037,10 @@ private:
         if (held_ == Qt::NoButton) {
             pressWindow_ = nullptr;
         }
-        if (type == QEvent::MouseButtonPress && button == Qt::LeftButton) {
-            observeHold();
+        if (pressed != Half::None) {
+            model_.press(pressed);
         }
         return global;
-    }
-
-    // A left press the arrows took starts the model's auto-repeat: 400 ms, then every 100 ms.
-    void observeHold() {
-        const Half pressed = form_.SpinButton1->pressedHalf();
-        if (!model_.hold.active && (held_ & Qt::LeftButton) && pressed != Half::None) {
-            model_.hold = Hold{
-                true, pressed, true, true, program_.timers.nowMs() + TSpinButton::FirstRepeatMs,
-                false};
-        }
     }
 
     void releaseAllButtons(QPoint at) {
@@ -975,10 +1138,11 @@ private:
         return {};
     }
 
+    // Whether the strip takes the pointer: on the screen by the model, and no popup or window
+    // move holding the mouse.
     bool stripTakesPointer() const {
-        return form_.isVisible() && !form_.isMinimized() && form_.isEnabled() &&
-               QApplication::activePopupWidget() == nullptr && QWidget::mouseGrabber() == nullptr &&
-               !about_.isVisible();
+        return model_.stripShown && !model_.minimised && !model_.dialogUp &&
+               QApplication::activePopupWidget() == nullptr && QWidget::mouseGrabber() == nullptr;
     }
 
     void spinMouseInput() {
@@ -994,20 +1158,8 @@ private:
         if (!leftHeld && roll < 75) {
             note(QStringLiteral("left press on the %1 at %2")
                      .arg(spotName(spot), describePoint(local)));
-            const bool lands = stripTakesPointer() && held_ == Qt::NoButton && !model_.hold.active;
-            local = form_.SpinButton1->mapFromGlobal(
-                mouse(QEvent::MouseButtonPress, Qt::LeftButton, at));
+            mouse(QEvent::MouseButtonPress, Qt::LeftButton, at);
             QCoreApplication::processEvents(); // a press that closed a popup is replayed
-            const Half pressed = form_.SpinButton1->pressedHalf();
-            const Half expected = model_.halfAt(local);
-            if (lands) {
-                expect(pressed == expected,
-                       QStringLiteral("a press at %1 took the %2 half, not the %3")
-                           .arg(describePoint(local))
-                           .arg(static_cast<int>(pressed))
-                           .arg(static_cast<int>(expected)));
-            }
-            observeHold();
         } else if (leftHeld && roll < 50) {
             note(QStringLiteral("left release on the %1 at %2")
                      .arg(spotName(spot), describePoint(local)));
@@ -1146,6 +1298,7 @@ private:
     void showAnewInput() {
         note(QStringLiteral("the strip hidden and shown anew"));
         const int before = showings_;
+        model_.showAnew();
         form_.Hide();
         form_.Show();
         expect(showings_ == before + 1,
@@ -1173,6 +1326,7 @@ private:
         }
         if (form_.isMinimized()) {
             note(QStringLiteral("restore the strip from the task bar"));
+            model_.restore();
             form_.windowHandle()->showNormal();
         }
     }
@@ -1185,9 +1339,16 @@ private:
         }
         releaseAllButtons(pointer_);
         if (form_.isMinimized()) {
+            model_.restore();
             form_.windowHandle()->showNormal();
         }
-        switch (below(4)) {
+        const int how = below(4);
+        if (how == 2) {
+            chooseFromMenu(form_.Quit1);
+        } else {
+            model_.close();
+        }
+        switch (how) {
         case 0:
             note(QStringLiteral("quit with F12"));
             key(form_.windowHandle(), Qt::Key_F12, {});
@@ -1236,15 +1397,26 @@ private:
         }
     }
 
-    void modelHoldUntil(qint64 target) {
-        noteLostHold();
-        model_.holdUntil(target);
-    }
-
     void afterInput() {
         noteLostHold();
-        observeHold(); // a press replayed after a popup closed
-        invariants_.afterInput(drivenLevel_ > 0, held_, quitting_);
+        invariants_.afterInput(held_);
+        // The menu ran what the driver chose, and nothing else: seen once the input is done,
+        // as the item may run its handler before the menu says what it ran.
+        if (drivenLevel_ == 0 && ranByMenu_ != chosenFromMenu_) {
+            auto names = [](const std::vector<TMenuItem*>& items) {
+                QStringList list;
+                for (const TMenuItem* item : items) {
+                    list << item->objectName();
+                }
+                return list.isEmpty() ? QStringLiteral("nothing") : list.join(QLatin1Char(' '));
+            };
+            fail(QStringLiteral("the menu ran %1, the input chose %2")
+                     .arg(names(ranByMenu_), names(chosenFromMenu_)));
+        }
+        if (drivenLevel_ == 0) {
+            ranByMenu_.clear();
+            chosenFromMenu_.clear();
+        }
 
         // The run's digest, to see that one seed always gives one run.
         const engine::EngineState& state = program_.state;
@@ -1253,8 +1425,8 @@ private:
               quint64(program_.timers.nowMs()), quint64(showings_), quint64(held_.toInt())}) {
             digest_ = (digest_ ^ value) * 0x100000001b3ULL;
         }
-        for (const QColor& colour : invariants_.lastLamps()) {
-            digest_ = (digest_ ^ colour.rgb()) * 0x100000001b3ULL;
+        for (int n = 1; n <= 7; ++n) {
+            digest_ = (digest_ ^ form_.lamp(n)->BrushColor().rgb()) * 0x100000001b3ULL;
         }
     }
 
@@ -1274,6 +1446,7 @@ private:
     qint64 lastDigestReport_ = 0;
     int showings_ = 0;
     int menuOpenings_ = 0;
+    int openMenuChoices_ = 0;
     bool quitting_ = false;
     int generation_ = 0;
     int drivenLevel_ = 0;
@@ -1282,6 +1455,13 @@ private:
     QPoint pointer_;
     Qt::MouseButtons held_;
     QPointer<QWindow> pressWindow_;
+    // The input now given is a deliberate click on a menu item.
+    bool deliberate_ = false;
+    // Inside a showing of the about dialog: whether the inputs so far dismiss it.
+    bool dismissalExpected_ = false;
+    // The items the driver's input chose from the menu, and those the menu ran.
+    std::vector<TMenuItem*> chosenFromMenu_;
+    std::vector<TMenuItem*> ranByMenu_;
 
     Model model_;
     Invariants invariants_;

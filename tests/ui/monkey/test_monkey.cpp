@@ -1,7 +1,9 @@
 // The monkey: a long seeded run of random user input thrown at the real windows, in-process, on
-// the driven clock. After every single input it checks what must always hold of the program,
-// and a model of the tempo, the marks, the lamps and the about dialog's showings says what that
-// input should have done.
+// the driven clock. A model of the program runs beside it from the start state on, fed with the
+// same inputs and the same clock: the tempo, the readout and the beat's period and phase, the
+// lamp sequencer, the menu's marks, the window's state and the about dialog's showings. After
+// every single input the program must agree with the model and with what must always hold of
+// it; the report names the first value that differs.
 //
 // TEMPOLUMEN_MONKEY_SEED picks the seed (decimal or 0x...), TEMPOLUMEN_MONKEY_INPUTS how many
 // inputs to throw. A failure prints the seed, the input's number and the inputs before it, so
@@ -76,6 +78,9 @@ protected:
         return false;
     }
 };
+
+// What is done to the program behind the monkey's back.
+enum Tamper { SetColourIndex, CheckCool, SetTempo, DrawAhead };
 
 QPoint upperArrow(const ui::TForm1& form) {
     return Hand::on(form.SpinButton1, QPoint(form.SpinButton1->width() / 2, 4));
@@ -245,6 +250,49 @@ private slots:
         QVERIFY(QAbstractEventDispatcher::instance()
                     ->registeredTimers(program.about().Memo1->editor())
                     .isEmpty());
+    }
+
+    // The model never takes the program's state for its own: a program put beside what its
+    // inputs made of it is reported, at once or as soon as it shows.
+    void aDivergenceIsReported_data() {
+        QTest::addColumn<int>("tamper");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("colour index")
+            << int(SetColourIndex) << "ColourIndex is 3, the model says 1" << true;
+        QTest::newRow("mark") << int(CheckCool) << "the CoolEffect mark is yes, the model says no"
+                              << true;
+        QTest::newRow("tempo") << int(SetTempo) << "the tempo is 140, the model says 120" << true;
+        // Shows only once the random colour is chosen and a beat draws.
+        QTest::newRow("random source one draw ahead")
+            << int(DrawAhead) << "ColourIndex is" << false;
+    }
+    void aDivergenceIsReported() {
+        QFETCH(int, tamper);
+        QFETCH(QString, report);
+        QFETCH(bool, atOnce);
+        test::ProgramFixture program(ScreenWidth, ScreenHeight);
+        program.create();
+        program.showMainWindow();
+        QCoreApplication::processEvents();
+        InputDriver monkey(program, seedFromEnvironment());
+        switch (tamper) {
+        case SetColourIndex:
+            program.state.ColourIndex = 3;
+            break;
+        case CheckCool:
+            program.form().Cool->setChecked(true);
+            break;
+        case SetTempo:
+            program.state.Bpm = 140;
+            break;
+        case DrawAhead:
+            program.random.draw(4);
+            break;
+        }
+        const QString failure = monkey.run(3000, InputDriver::End::Stay);
+        QVERIFY2(failure.contains(report), qPrintable(failure));
+        QCOMPARE(failure.contains(QStringLiteral(", input #0: ")), atOnce);
     }
 
     // One seed, one run: the monkey's report is only worth something if it replays.
