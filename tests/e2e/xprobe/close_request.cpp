@@ -1,26 +1,11 @@
 #include "close_request.h"
 
+#include "atoms.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    if (reply == nullptr) {
-        return XCB_ATOM_NONE;
-    }
-    const xcb_atom_t result = reply->atom;
-    std::free(reply);
-    return result;
-}
-
-} // namespace
 
 CloseRequest::CloseRequest() {
     int screen = 0;
@@ -54,11 +39,11 @@ bool CloseRequest::send(std::uint32_t window, Route route) {
     xcb_window_t destination = window;
     std::uint32_t mask = XCB_EVENT_MASK_NO_EVENT;
     if (route == Route::Direct) {
-        event.type = atom(connection_, "WM_PROTOCOLS");
-        event.data.data32[0] = atom(connection_, "WM_DELETE_WINDOW");
+        event.type = internAtom(connection_, "WM_PROTOCOLS");
+        event.data.data32[0] = internAtom(connection_, "WM_DELETE_WINDOW");
         event.data.data32[1] = XCB_CURRENT_TIME;
     } else {
-        event.type = atom(connection_, "_NET_CLOSE_WINDOW");
+        event.type = internAtom(connection_, "_NET_CLOSE_WINDOW");
         event.data.data32[0] = XCB_CURRENT_TIME;
         event.data.data32[1] = 2; // from a pager or taskbar
         destination = root_;

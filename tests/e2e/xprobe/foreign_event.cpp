@@ -1,5 +1,7 @@
 #include "foreign_event.h"
 
+#include "atoms.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -15,16 +17,7 @@ bool ForeignEvent::connected() const {
 }
 
 std::uint32_t ForeignEvent::atom(const std::string& name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection_,
-        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
-        nullptr);
-    if (reply == nullptr) {
-        return XCB_ATOM_NONE;
-    }
-    const xcb_atom_t result = reply->atom;
-    std::free(reply);
-    return result;
+    return internAtom(connection_, name);
 }
 
 bool ForeignEvent::sent(unsigned int sequence) {

@@ -1,5 +1,7 @@
 #include "ping.h"
 
+#include "atoms.h"
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -8,20 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr),
-        &std::free);
-    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-} // namespace
 
 bool pingWindow(std::uint32_t window, int timeoutMs) {
     int screen = 0;
@@ -43,8 +31,8 @@ bool pingWindow(std::uint32_t window, int timeoutMs) {
     // redirect its children's, the window manager).
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-    const xcb_atom_t protocols = atom(connection, "WM_PROTOCOLS");
-    const xcb_atom_t ping = atom(connection, "_NET_WM_PING");
+    const xcb_atom_t protocols = internAtom(connection, "WM_PROTOCOLS");
+    const xcb_atom_t ping = internAtom(connection, "_NET_WM_PING");
     const auto token = static_cast<std::uint32_t>(
         std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
 
