@@ -4,7 +4,7 @@
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin faults
-e2e_start_x
+e2e_start_x --to-be-killed
 
 e2e_step "the X server dies while the strip chases"
 e2e_start_to_strip

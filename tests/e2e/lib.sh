@@ -189,17 +189,22 @@ e2e_time_range() {
         'BEGIN { if (f < 1) f = 1; printf "%d %d\n", lo / f, hi * f + 0.5 }'
 }
 
-# e2e_start_x [--wm | --wm=NAME] [--depth=BITS] [--second-screen=WxH]: a private Xvfb on a free
-# display (1024x768, 24 bits), optionally with a window manager: --wm is openbox, NAME one of
-# e2e_start_wm's. --second-screen adds a screen 1 of that size and runs everything on it.
+# e2e_start_x [--wm | --wm=NAME] [--depth=BITS] [--second-screen=WxH] [--to-be-killed]: a private
+# Xvfb on a free display (1024x768, 24 bits), optionally with a window manager: --wm is openbox,
+# NAME one of e2e_start_wm's. --second-screen adds a screen 1 of that size and runs everything on
+# it. --to-be-killed is for a server the test kills under the program (e2e_kill_x): the number a
+# killed server frees is taken at once by the next server that asks for any free one, another
+# test's, and a program still connecting to the dead one then lands on that. So such a server
+# gets a number of its own, far above those, claimed through the server's lock file.
 # E2E_XVFB_SCREENS replaces the screens with others (of other depths, say); E2E_SCREEN is then
 # the one everything runs on (DISPLAY=:N.S), of SCREEN_W x SCREEN_H.
 # shellcheck disable=SC2034 # read by the scripts
 E2E_WM=none
 e2e_start_x() {
-    local displayfile="$E2E_TMP/display" i arg wm="" depth=24 second="" screens
+    local displayfile="$E2E_TMP/display" i arg wm="" depth=24 second="" screens killed=""
     for arg in "$@"; do
         case $arg in
+            --to-be-killed) killed=1 ;;
             --wm) wm=openbox ;;
             --wm=*) wm=${arg#--wm=} ;;
             --depth=*) depth=${arg#--depth=} ;;
@@ -210,9 +215,13 @@ e2e_start_x() {
     screens=(-screen 0 "${SCREEN_W}x${SCREEN_H}x${depth}")
     [[ -n "$second" ]] && screens+=(-screen 1 "${second}x${depth}")
     [[ -n "${E2E_XVFB_SCREENS:-}" ]] && read -ra screens <<<"$E2E_XVFB_SCREENS"
-    Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp -noreset \
-        3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
-    XVFB_PID=$!
+    if [[ -n "$killed" ]]; then
+        e2e_start_numbered_x "$displayfile" "${screens[@]}"
+    else
+        Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp -noreset \
+            3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+    fi
     for ((i = 0; i < $(e2e_polls 10); i++)); do
         [[ -s "$displayfile" ]] && grep -q '^[0-9]' "$displayfile" && break
         kill -0 "$XVFB_PID" 2>/dev/null || break
@@ -239,16 +248,38 @@ e2e_start_x() {
     return 0
 }
 
-# e2e_kill_x: the X server dies at once (SIGKILL), as a crashed one does. A killed server leaves
-# its lock and socket behind; another test's server taking that number over at the same moment as
-# a third one is a race inside the X server's stale-lock check, which can leave two servers on one
-# number. So the dead server's files are removed here, while its lock still names it.
+# e2e_start_numbered_x FILE SCREEN-ARGS...: Xvfb on the first number from 600 on that it can lock
+# (the server refuses a number whose lock is held), its number written to FILE once it answers.
+e2e_start_numbered_x() {
+    local file=$1 n i
+    shift
+    for ((n = 600; n < 700; n++)); do
+        [[ -e /tmp/.X$n-lock ]] && continue
+        Xvfb ":$n" "$@" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        for ((i = 0; i < $(e2e_polls 10); i++)); do
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                echo "$n" >"$file"
+                return 0
+            fi
+            sleep 0.05
+        done
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    done
+    XVFB_PID=""
+}
+
+# e2e_kill_x: the X server (started --to-be-killed) dies at once (SIGKILL), as a crashed one does.
+# It leaves its lock and socket behind; they are removed here, while the lock still names it.
 e2e_kill_x() {
-    local n=${DISPLAY#:}
+    local n=${DISPLAY#:} owner
     n=${n%%.*}
     kill -KILL "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null
-    if [[ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" == "$XVFB_PID" ]]; then
+    owner=$({ tr -d ' ' <"/tmp/.X$n-lock"; } 2>/dev/null)
+    if [[ "$owner" == "$XVFB_PID" ]]; then
         rm -f "/tmp/.X11-unix/X$n" "/tmp/.X$n-lock"
     fi
     XVFB_PID=""

@@ -66,7 +66,7 @@ e2e_step "the server dies during start-up"
 # the windows are built. Wherever it is, the program ends with code 1 and says why (in a
 # sanitizer build, a crash of Qt's while it connects ends with the sanitizers' report).
 for ms in 0 10 20 30 40 50 60 80 150 300; do
-    e2e_start_x
+    e2e_start_x --to-be-killed
     APP_RUNS=$((APP_RUNS + 1))
     APP_LOG="$E2E_TMP/program-$APP_RUNS.log"
     "$TEMPOLUMEN_BIN" >"$APP_LOG" 2>&1 &
