@@ -4,7 +4,9 @@
 # each on an X server of its own, at 20, 120 and 3000 BPM; each figure is given as the median
 # over the pairs of its ratio to the floor, with the range of those ratios, beside the figures
 # themselves. Start-up (exec to the first window mapped) and private memory after 10 s are taken
-# in the same runs and compared with the minimal Qt program's the same way.
+# in the same runs and compared with the minimal Qt program's the same way, and with those of a
+# minimal Qt program that shows the about dialog's texts: Qt's own text cost, which the first
+# reference does not pay. That one has no beat, so it runs once a pair, at the first tempo only.
 # Usage: bench/run.sh [--quick | --smoke] [--pairs N] [--markdown] [--in-process [options...]]
 #   --pairs N       pairs of runs (default 5)
 #   --quick         two pairs, short windows: a look in about three minutes
@@ -45,7 +47,7 @@ if [[ -z ${TEMPOLUMEN_BENCH_BUILD:-} ]]; then
     scripts/setup.sh build run test
     cmake --preset default >/dev/null
     cmake --build --preset default --target tempolumen beat_bench xcb_floor qt_reference \
-        beat_observer >/dev/null
+        qt_text_reference beat_observer >/dev/null
     TEMPOLUMEN_BENCH_BUILD=build
 fi
 bin=$TEMPOLUMEN_BENCH_BUILD
@@ -125,6 +127,34 @@ launch() {
     PROGRAM_PID=$!
 }
 
+# started_ms_ago NS: the milliseconds since the time NS (date +%s%N) taken earlier.
+started_ms_ago() {
+    echo $(($(date +%s%N) / 1000000 - $1 / 1000000))
+}
+
+# measure_startup_memory SUBJECT BPM DIR LAUNCHED: the rest of a run of a subject without a
+# beat, launched at LAUNCHED (ns), only for its start-up and its memory; the program ends by
+# itself. Its line has no time observed, no counters and no figures.
+measure_startup_memory() {
+    local subject=$1 bpm=$2 dir=$3 launched=$4 left memory startup
+    left=$((memory_age * 1000 - $(started_ms_ago "$launched")))
+    ((left > 0)) && sleep "$(awk -v ms="$left" 'BEGIN { print ms / 1000 }')"
+    memory=$(private_kb "$PROGRAM_PID") || return 1
+    if ! wait "$PROGRAM_PID"; then
+        PROGRAM_PID=
+        echo "bench: $subject ended badly" >&2
+        return 1
+    fi
+    PROGRAM_PID=
+    stop_run
+    [[ -s $dir/startup ]] || {
+        echo "bench: $subject's start-up was not seen" >&2
+        return 1
+    }
+    startup=$(cat "$dir/startup")
+    echo "$subject $bpm - - - - - - - $startup $memory" >"$dir/row"
+}
+
 # measure_once SUBJECT BPM DIR: one run on a fresh X server; writes its line to DIR/row.
 measure_once() {
     local subject=$1 bpm=$2 dir=$3 seconds=${window[$2]} period ticks='' launched
@@ -166,6 +196,10 @@ measure_once() {
             --ticks "$ticks"
         wait_visible '^Qt reference$' 20 || return 1
         ;;
+    qttext)
+        launch "$dir" 'Qt text reference' "$bin/bench/qt_text_reference" --seconds "$lifetime"
+        wait_visible '^Qt text reference$' 20 || return 1
+        ;;
     floor)
         ticks=$dir/ticks
         launch "$dir" 'xcb floor' "$bin/bench/xcb_floor" --bpm "$bpm" --seconds "$lifetime" \
@@ -173,6 +207,10 @@ measure_once() {
         wait_visible '^xcb floor$' 20 || return 1
         ;;
     esac
+    if [[ $subject == qttext ]]; then
+        measure_startup_memory "$subject" "$bpm" "$dir" "$launched"
+        return
+    fi
     sleep 1 # settle: the first beats, the tempo keys' repaints
 
     task_counters "$PROGRAM_PID" >"$dir/client0"
@@ -186,7 +224,7 @@ measure_once() {
     # Memory once, in the slowest tempo's run, which lasts that long anyway.
     local memory=-
     if [[ $bpm == "${tempos[0]}" && $subject != harness ]]; then
-        local left=$((launched / 1000000 + memory_age * 1000 - $(date +%s%N) / 1000000))
+        local left=$((memory_age * 1000 - $(started_ms_ago "$launched")))
         ((left > 0)) && sleep "$(awk -v ms="$left" 'BEGIN { print ms / 1000 }')"
         memory=$(private_kb "$PROGRAM_PID") || return 1
     fi
@@ -251,7 +289,10 @@ echo "${pairs} pair(s), interleaved, each run on its own Xvfb (observed:" \
 for ((pair = 1; pair <= pairs; pair++)); do
     for bpm in "${tempos[@]}"; do
         # the program's tick → pixels comes from the harness: the same windows, telling its ticks
-        for subject in tempolumen floor qt ${before:+before} harness; do
+        subjects=(tempolumen floor qt)
+        [[ $bpm == "${tempos[0]}" ]] && subjects+=(qttext) # start-up and memory only
+        [[ -n $before ]] && subjects+=(before)
+        for subject in "${subjects[@]}" harness; do
             measure "$subject" "$bpm" "$pair"
         done
     done
@@ -302,7 +343,14 @@ function figures(a, key,    p, list) {
 }
 function put(subject, key, pair, value) { if (value != "" && value != "-") fig[subject, key, pair] = value }
 {
-    subject = $1; bpm = $2; pair = $3; wall = $4 / 1e9
+    subject = $1; bpm = $2; pair = $3
+    if (subject == "qttext") {
+        # no beat: its start-up and memory, nothing else
+        starts[subject, pair] = starts[subject, pair] " " $11
+        put(subject, "memory", pair, $12 / 1024)
+        next
+    }
+    wall = $4 / 1e9
     delete f
     for (i = 13; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
     # the beats due in the sampled time (the count seen is checked above; at 20 BPM one beat
@@ -369,8 +417,8 @@ END {
     }
     printf "\n**Start-up and memory** (median over %d pair(s), range in brackets)\n\n", pairs
     extra = before ? "| before: Tempolumen ÷ minimal Qt Widgets | before: Tempolumen " : ""
-    print "| figure " extra "| Tempolumen ÷ minimal Qt Widgets | Tempolumen | minimal Qt Widgets | xcb floor |"
-    print "|---|---|---|---|---|" (before ? "---|---|" : "")
+    print "| figure " extra "| Tempolumen ÷ minimal Qt Widgets | Tempolumen ÷ minimal Qt Widgets with text | Tempolumen | minimal Qt Widgets | minimal Qt Widgets with text | xcb floor |"
+    print "|---|---|---|---|---|---|---|" (before ? "---|---|" : "")
     label["startup"] = "exec → first window mapped (ms; Tempolumen: its about dialog)"
     format["startup"] = "%.1f"
     label["memory"] = "private (written) memory " memoryAge " s after exec (MB)"
@@ -383,10 +431,12 @@ END {
             printf "| %s | %s ", summary(ratios("before", "qt", key), "%.2f"),
                 summary(figures("before", key), format[key])
         }
-        printf "| %s | %s | %s | %s |\n",
+        printf "| %s | %s | %s | %s | %s | %s |\n",
             summary(ratios("tempolumen", "qt", key), "%.2f"),
+            summary(ratios("tempolumen", "qttext", key), "%.2f"),
             summary(figures("tempolumen", key), format[key]),
             summary(figures("qt", key), format[key]),
+            summary(figures("qttext", key), format[key]),
             summary(figures("floor", key), format[key])
     }
 }' memoryAge="$memory_age" before="${before:+1}" "$SCRATCH/runs"
