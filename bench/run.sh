@@ -6,7 +6,8 @@
 # themselves. Start-up (exec to the first window mapped) and private memory after 10 s are taken
 # in the same runs and compared with the minimal Qt program's the same way, and with those of a
 # minimal Qt program that shows the about dialog's texts: Qt's own text cost, which the first
-# reference does not pay. That one has no beat, so it runs once a pair, at the first tempo only.
+# reference does not pay. That one has no beat: its runs beside each tempo's give start-up alone,
+# and memory in the first tempo's.
 # Usage: bench/run.sh [--quick | --smoke] [--pairs N] [--markdown] [--in-process [options...]]
 #   --pairs N       pairs of runs (default 5)
 #   --quick         two pairs, short windows: a look in about three minutes
@@ -133,13 +134,15 @@ started_ms_ago() {
 }
 
 # measure_startup_memory SUBJECT BPM DIR LAUNCHED: the rest of a run of a subject without a
-# beat, launched at LAUNCHED (ns), only for its start-up and its memory; the program ends by
-# itself. Its line has no time observed, no counters and no figures.
+# beat, launched at LAUNCHED (ns), only for its start-up and, in the first tempo's run, its
+# memory; the program ends by itself. Its line has no time observed, no counters and no figures.
 measure_startup_memory() {
-    local subject=$1 bpm=$2 dir=$3 launched=$4 left memory startup
-    left=$((memory_age * 1000 - $(started_ms_ago "$launched")))
-    ((left > 0)) && sleep "$(awk -v ms="$left" 'BEGIN { print ms / 1000 }')"
-    memory=$(private_kb "$PROGRAM_PID") || return 1
+    local subject=$1 bpm=$2 dir=$3 launched=$4 left memory=- startup
+    if [[ $bpm == "${tempos[0]}" ]]; then
+        left=$((memory_age * 1000 - $(started_ms_ago "$launched")))
+        ((left > 0)) && sleep "$(awk -v ms="$left" 'BEGIN { print ms / 1000 }')"
+        memory=$(private_kb "$PROGRAM_PID") || return 1
+    fi
     if ! wait "$PROGRAM_PID"; then
         PROGRAM_PID=
         echo "bench: $subject ended badly" >&2
@@ -197,6 +200,8 @@ measure_once() {
         wait_visible '^Qt reference$' 20 || return 1
         ;;
     qttext)
+        # beyond the first tempo only its start-up is taken: it need not stay
+        [[ $bpm == "${tempos[0]}" ]] || lifetime=2
         launch "$dir" 'Qt text reference' "$bin/bench/qt_text_reference" --seconds "$lifetime"
         wait_visible '^Qt text reference$' 20 || return 1
         ;;
@@ -289,8 +294,7 @@ echo "${pairs} pair(s), interleaved, each run on its own Xvfb (observed:" \
 for ((pair = 1; pair <= pairs; pair++)); do
     for bpm in "${tempos[@]}"; do
         # the program's tick → pixels comes from the harness: the same windows, telling its ticks
-        subjects=(tempolumen floor qt)
-        [[ $bpm == "${tempos[0]}" ]] && subjects+=(qttext) # start-up and memory only
+        subjects=(tempolumen floor qt qttext) # the last: start-up and memory only
         [[ -n $before ]] && subjects+=(before)
         for subject in "${subjects[@]}" harness; do
             measure "$subject" "$bpm" "$pair"
@@ -347,7 +351,7 @@ function put(subject, key, pair, value) { if (value != "" && value != "-") fig[s
     if (subject == "qttext") {
         # no beat: its start-up and memory, nothing else
         starts[subject, pair] = starts[subject, pair] " " $11
-        put(subject, "memory", pair, $12 / 1024)
+        if ($12 != "-") put(subject, "memory", pair, $12 / 1024)
         next
     }
     wall = $4 / 1e9
