@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -40,11 +41,17 @@ void addLabel(QWidget* parent, int x, int y, const QString& text, const QFont& f
 int main(int argc, char** argv) {
     double seconds = 10;
     for (int i = 1; i < argc; i += 2) {
-        if (std::string(argv[i]) != "--seconds" || i + 1 >= argc) {
+        std::size_t used = 0;
+        try {
+            if (std::string(argv[i]) == "--seconds" && i + 1 < argc) {
+                seconds = std::stod(argv[i + 1], &used);
+            }
+        } catch (const std::logic_error&) { // not a number, or out of range
+        }
+        if (used == 0 || argv[i + 1][used] != '\0') {
             std::fprintf(stderr, "usage: qt_text_reference --seconds S\n");
             return 2;
         }
-        seconds = std::stod(argv[i + 1]);
     }
     // As the program runs: the xcb platform and Qt's own event dispatcher.
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -74,6 +81,7 @@ int main(int argc, char** argv) {
     memoColours.setColor(QPalette::Text, Qt::white);
     memo->setPalette(memoColours);
     const QStringList memoLines{
+        // as the dialog's description holds them
         QStringLiteral("Tempolumen: seven lamps that"),
         QStringLiteral("chase in time with your tempo,"),
         QStringLiteral("from 20 to 3000 beats a minute."),
