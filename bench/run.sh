@@ -128,28 +128,35 @@ launch() {
     PROGRAM_PID=$!
 }
 
-# started_ms_ago NS: the milliseconds since the time NS (date +%s%N) taken earlier.
-started_ms_ago() {
-    echo $(($(date +%s%N) / 1000000 - $1 / 1000000))
+# memory_at_age LAUNCHED: the program's private memory once it is memory_age seconds old
+# (LAUNCHED: its exec, as date +%s%N).
+memory_at_age() {
+    local left=$((memory_age * 1000 - ($(date +%s%N) - $1) / 1000000))
+    ((left > 0)) && sleep "$(awk -v ms="$left" 'BEGIN { print ms / 1000 }')"
+    private_kb "$PROGRAM_PID"
+}
+
+# end_program SUBJECT: waits for the program to end and the run's X server to go; fails when
+# the program ended badly.
+end_program() {
+    if ! wait "$PROGRAM_PID"; then
+        PROGRAM_PID=
+        echo "bench: $1 ended badly" >&2
+        return 1
+    fi
+    PROGRAM_PID=
+    stop_run
 }
 
 # measure_startup_memory SUBJECT BPM DIR LAUNCHED: the rest of a run of a subject without a
 # beat, launched at LAUNCHED (ns), only for its start-up and, in the first tempo's run, its
 # memory; the program ends by itself. Its line has no time observed, no counters and no figures.
 measure_startup_memory() {
-    local subject=$1 bpm=$2 dir=$3 launched=$4 left memory=- startup
+    local subject=$1 bpm=$2 dir=$3 launched=$4 memory=- startup
     if [[ $bpm == "${tempos[0]}" ]]; then
-        left=$((memory_age * 1000 - $(started_ms_ago "$launched")))
-        ((left > 0)) && sleep "$(awk -v ms="$left" 'BEGIN { print ms / 1000 }')"
-        memory=$(private_kb "$PROGRAM_PID") || return 1
+        memory=$(memory_at_age "$launched") || return 1
     fi
-    if ! wait "$PROGRAM_PID"; then
-        PROGRAM_PID=
-        echo "bench: $subject ended badly" >&2
-        return 1
-    fi
-    PROGRAM_PID=
-    stop_run
+    end_program "$subject" || return 1
     [[ -s $dir/startup ]] || {
         echo "bench: $subject's start-up was not seen" >&2
         return 1
@@ -229,21 +236,13 @@ measure_once() {
     # Memory once, in the slowest tempo's run, which lasts that long anyway.
     local memory=-
     if [[ $bpm == "${tempos[0]}" && $subject != harness ]]; then
-        local left=$((memory_age * 1000 - $(started_ms_ago "$launched")))
-        ((left > 0)) && sleep "$(awk -v ms="$left" 'BEGIN { print ms / 1000 }')"
-        memory=$(private_kb "$PROGRAM_PID") || return 1
+        memory=$(memory_at_age "$launched") || return 1
     fi
 
     if [[ $subject == tempolumen || $subject == before ]]; then
         kill -TERM "$PROGRAM_PID"
     fi
-    if ! wait "$PROGRAM_PID"; then
-        PROGRAM_PID=
-        echo "bench: $subject ended badly" >&2
-        return 1
-    fi
-    PROGRAM_PID=
-    stop_run
+    end_program "$subject" || return 1
 
     local figures client server startup=-
     figures=$("$observer" analyse --period-ms "$period" --arrivals "$dir/arrivals" \
