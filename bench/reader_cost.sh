@@ -20,12 +20,8 @@ while [[ $# -gt 0 ]]; do
     shift
 done
 
-if [[ -z ${TEMPOLUMEN_BENCH_BUILD:-} ]]; then
-    scripts/setup.sh build run test
-    cmake --preset default >/dev/null
-    cmake --build --preset default --target tempolumen >/dev/null
-    TEMPOLUMEN_BENCH_BUILD=build
-fi
+source bench/build_programs.sh
+build_programs tempolumen
 program="$TEMPOLUMEN_BENCH_BUILD/tempolumen"
 reader="$PWD/tests/e2e/atspi_reader.py"
 # shellcheck source=tests/e2e/private_bus.sh

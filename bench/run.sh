@@ -44,13 +44,8 @@ while [[ $# -gt 0 ]]; do
     shift
 done
 
-if [[ -z ${TEMPOLUMEN_BENCH_BUILD:-} ]]; then
-    scripts/setup.sh build run test
-    cmake --preset default >/dev/null
-    cmake --build --preset default --target tempolumen beat_bench xcb_floor qt_reference \
-        qt_text_reference beat_observer >/dev/null
-    TEMPOLUMEN_BENCH_BUILD=build
-fi
+source bench/build_programs.sh
+build_programs tempolumen beat_bench xcb_floor qt_reference qt_text_reference beat_observer
 bin=$TEMPOLUMEN_BENCH_BUILD
 observer=$bin/bench/beat_observer
 before=${TEMPOLUMEN_BENCH_BEFORE:-}
