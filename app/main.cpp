@@ -11,6 +11,33 @@
 
 #include <cstdio>
 
+// Start-up changes process-wide state in nine steps, each before what reads it:
+//
+//  step                         changes                      comes where it does because
+//  1 preferX11Platform          QT_QPA_PLATFORM              the display check reads it to know
+//                                                            whether an X server is needed
+//  2 preferQtEventDispatcher    QT_NO_GLIB                   Qt reads it with the application
+//                                                            object; set with the others
+//  3 withholdUnusableRuntime-   XDG_RUNTIME_DIR, TMPDIR,     the filter is the chain's first
+//    Folder                     message handler (1st)        link, so that 6 on top of it sees
+//                                                            every message
+//  4 ignoreBrokenPipes          SIGPIPE ignored              the display check writes to an X
+//                                                            server that may just have gone
+//  5 raiseOpenFileLimit         RLIMIT_NOFILE soft = hard    the check counts the files it may
+//                                                            open under the raised limit
+//    (startupProblem: the check; no Qt yet, so a refusal is a plain line and exit code 1)
+//  6 endOnFatalErrors           message handler (2nd)        after the check, before the
+//                                                            application object whose platform
+//                                                            raises the fatal errors
+//  7 dropUnusableScaleFactor    QT_SCALE_FACTOR              Qt reads it with the application
+//                                                            object
+//  8 AssistiveBus               DBUS_* addresses, a thread   the first thread: the environment is
+//                                                            changed while no other reads it, and
+//                                                            Qt must not see the bus before it
+//                                                            answered (offer(), before a window)
+//  9 reportCrashWhileConnecting SIGSEGV handler              last before the application object:
+//    AsLostDisplay                                           it covers Qt's connecting alone, and
+//                                                            Qt's pre-routine takes it away
 int main(int, char** argv) {
     using namespace tempolumen;
     app::preferX11Platform();
