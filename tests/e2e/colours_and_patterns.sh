@@ -7,11 +7,25 @@ e2e_begin colours_and_patterns
 e2e_start_x
 e2e_start_to_strip
 
-# press KEY: sends the key and gives the program time to handle it before anything is watched,
-# so that a beat between the first sample and the key cannot pass for one of the key's beats.
+# press KEY: sends the key and waits until the program has handled it before anything is
+# watched, so that a beat between the first sample and the key cannot pass for one of the key's
+# beats.
 press() {
     xdotool key "$1"
-    sleep 0.15
+    e2e_sync || e2e_fatal "the program answers after $1"
+}
+
+# lamps_differ_from COLOURS: the lamp centres show other colours than COLOURS.
+lamps_differ_from() {
+    # shellcheck disable=SC2046 # one argument per lamp
+    [[ "$(e2e_pixels $(lamp_centres))" != "$1" ]]
+}
+# next_beat: waits until the lamps show another state than now: the next beat has come.
+next_beat() {
+    local now
+    # shellcheck disable=SC2046 # one argument per lamp
+    now=$(e2e_pixels $(lamp_centres))
+    e2e_wait_for 2 lamps_differ_from "$now"
 }
 
 # colour_key KEY COLOUR NAME: after KEY, every beat lights its lamp in COLOUR. The lamp lit when
@@ -93,8 +107,8 @@ e2e_watch_lamps 2300 "$E2E_TMP/forwards.txt"
 e2e_check_chase "forwards" "$E2E_TMP/forwards.txt" +1 400 700 "$RED" 3
 
 e2e_step "F5: random colours, from the four"
-xdotool key F5
-sleep 0.6 # past the beat that may still light red
+press F5
+next_beat || e2e_fail "a beat comes after F5" # past the one that may still light red
 file="$E2E_TMP/random.txt"
 e2e_watch_lamps 6300 "$file"
 mapfile -t beats < <(e2e_beats "$file" | tail -n +2)

@@ -25,23 +25,26 @@ watch() {
     for ((i = 0; i < $2; i++)); do
         file="$E2E_TMP/$1-$i.png"
         "$XPROBE_BIN" save "$area" "$file" && shots+=("$file")
-        sleep 0.12
+        sleep 0.12 # the sampling itself: pictures spread over the beats, not a wait for anything
     done
 }
 
+# key KEY: the key, handled and its colour painted before any picture is taken.
+key() {
+    xdotool key "$1"
+    e2e_sync || e2e_fatal "the strip answers after $1"
+}
+
 for key in F1 F2 F3 F4; do
-    xdotool key "$key"
-    sleep 0.2
+    key "$key"
     watch "$key" 30 # 4.5 s or more: every lamp lit at least once, the others dark
 done
 
 e2e_step "stay on top: the strip's window made anew"
 xdotool key F8
 e2e_dismiss_dialog || e2e_fatal "F8 shows the about dialog"
-e2e_wait_window "$STRIP_TITLE" 20 >/dev/null || e2e_fatal "the strip comes back after F8"
-sleep 0.5
-xdotool key F2
-sleep 0.2
+STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 20) || e2e_fatal "the strip comes back after F8"
+key F2
 watch after-F8 30
 
 report="$E2E_TMP/looks.txt"

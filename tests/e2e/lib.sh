@@ -236,10 +236,7 @@ e2e_start_x() {
     [[ -n "$second" ]] && DISPLAY+=".1"
     [[ -n "${E2E_SCREEN:-}" ]] && DISPLAY+=".$E2E_SCREEN"
     export DISPLAY
-    for ((i = 0; i < $(e2e_polls 10); i++)); do
-        xdpyinfo >/dev/null 2>&1 && break
-        sleep 0.05
-    done
+    e2e_wait_for 10 xdpyinfo >/dev/null 2>&1 || e2e_fatal "the X server on $DISPLAY does not answer"
     read -r ROOT_W ROOT_H <<<"$(e2e_geometry root | awk '{ print $3, $4 }')"
     e2e_log "   Xvfb on $DISPLAY (${ROOT_W}x${ROOT_H}, $depth bits)"
     # The pointer starts in the middle of the screen, over both windows.

@@ -72,6 +72,7 @@ for ms in 0 10 20 30 40 50 60 80 150 300; do
     "$TEMPOLUMEN_BIN" >"$APP_LOG" 2>&1 &
     # shellcheck disable=SC2034 # e2e_wait_exit waits for it
     APP_PID=$!
+    # The moment of the kill is what this case is about, not a wait for anything.
     sleep "$(awk -v ms="$ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
     e2e_kill_x
     e2e_wait_exit 10

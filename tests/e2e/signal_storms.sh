@@ -8,14 +8,28 @@ source "$E2E_LIB"
 e2e_begin signal_storms
 e2e_start_x
 
+# The program's CPU time so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat" 2>/dev/null; }
+# True once the program has ended, or has used no CPU over the last three looks (it is waiting
+# for the stopped server): it has done with the signals what it can.
+IDLE_LOOKS=0 LAST_TICKS=""
+gone_or_idle() {
+    e2e_program_running || return 0
+    local ticks
+    ticks=$(cpu_ticks)
+    if [[ "$ticks" == "$LAST_TICKS" ]]; then IDLE_LOOKS=$((IDLE_LOOKS + 1)); else IDLE_LOOKS=0; fi
+    LAST_TICKS=$ticks
+    ((IDLE_LOOKS >= 3))
+}
+
 e2e_step "300 SIGTERMs 1 ms apart while the X server is stopped"
 e2e_start_to_strip
 kill -STOP "$XVFB_PID"
 for ((i = 0; i < 300; i++)); do
     kill -TERM "$APP_PID" 2>/dev/null
-    sleep 0.001
+    sleep 0.001 # the storm's spacing, not a wait
 done
-sleep 0.5
+e2e_wait_for 10 gone_or_idle || e2e_fail "with the server stopped the program comes to rest"
 kill -CONT "$XVFB_PID"
 e2e_wait_exit 10
 e2e_expect_exit_code "once the server runs again the program ends with code" 0
@@ -39,7 +53,8 @@ e2e_step "SIGPIPE, as a write to an X server that has just gone raises it"
 # would end the program first, with 141 and no word.
 e2e_start_to_strip
 kill -PIPE "$APP_PID"
-sleep 0.5
+# The signal is delivered before the program's loop can answer the ping.
+e2e_check "after a SIGPIPE the program still answers" e2e_sync
 e2e_check "after a SIGPIPE the program still runs" e2e_program_running
 kill -TERM "$APP_PID"
 e2e_wait_exit 10

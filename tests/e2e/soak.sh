@@ -17,12 +17,12 @@ e2e_step "3000 BPM for ${SOAK_SECONDS} s"
 e2e_start_to_strip
 xdotool key --delay 5 --repeat 150 Up # 120 + 144 steps of 20 reach 3000; the rest stay there
 e2e_sync
-sleep "$WARM_UP_SECONDS"
+sleep "$WARM_UP_SECONDS" # the warm-up the memory is measured after, not a wait for anything
 rss_warm=$(rss_kb)
 
 watch="$E2E_TMP/soak-watch"
 # One unbroken watch (a gap of seven beats between two would hide seven lost beats); memory is
-# read half-way by a side job.
+# read half-way by a side job (its sleep is the half-way point).
 (sleep "$((SOAK_SECONDS / 2))"; rss_kb >"$E2E_TMP/rss-mid") &
 side=$!
 # shellcheck disable=SC2046

@@ -21,9 +21,11 @@ e2e_expect_eq "the strip is not on the screen before the dialog" "$strip_seen_fi
 e2e_expect_eq "the dialog's place, centred, and size (x y w h)" "$(e2e_geometry "$dialog")" \
     "$(e2e_centred_place "$dialog") $DIALOG_W $DIALOG_H"
 
-# Three beats go by with the dialog up; the strip stays away all that time.
+# Three beats go by with the dialog up; the strip stays away all that time (watched for 1.5 s on
+# the clock: the watching is the check, not a wait for anything).
 strip_mapped=no
-for ((i = 0; i < 30; i++)); do
+until_us=$((${EPOCHREALTIME/./} + 1500000))
+while ((${EPOCHREALTIME/./} < until_us)); do
     e2e_window_shown "$STRIP_TITLE" && strip_mapped=yes
     sleep 0.05
 done
