@@ -22,6 +22,17 @@ QString describePoint(QPoint p) {
     return QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
 }
 
+QString describeButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return QStringLiteral("left");
+    case Qt::RightButton:
+        return QStringLiteral("right");
+    default:
+        return QStringLiteral("middle");
+    }
+}
+
 QString textFor(int key, Qt::KeyboardModifiers mods) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         if (mods & Qt::ControlModifier) {

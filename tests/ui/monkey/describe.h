@@ -15,6 +15,7 @@ inline constexpr Qt::KeyboardModifiers ShiftCtrlAlt =
 QString describeKey(int key, Qt::KeyboardModifiers mods);
 QString describeWidget(const QWidget* widget);
 QString describePoint(QPoint p);
+QString describeButton(Qt::MouseButton button);
 // The text an X server attaches to a key press: Ctrl turns a letter into its control code.
 QString textFor(int key, Qt::KeyboardModifiers mods);
 

@@ -17,7 +17,9 @@ inline constexpr int ScreenHeight = 768;
 
 // Throws seeded random input at the real windows through the window system: keys, the pointer,
 // the clock, and answers to every nested event loop (the modal dialog, the system menu). After
-// every input the invariants are checked. One seed always gives one run.
+// every input the invariants are checked. One seed always gives one run. The inputs come in
+// families (input_family.h: keys, the arrows, the pointer, the menu, the window), each a class of
+// its own that the driver chooses among; the nested loops and the dialog answer what comes up.
 class InputDriver {
 public:
     InputDriver(ProgramFixture& program, quint64 seed);
