@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QStringList>
 #include <QWindow>
 
 #include <functional>
@@ -57,9 +58,11 @@ public:
                             QStringLiteral("quitting did not end the program"));
         }
         qInfo("monkey: %lld inputs (%d about dialog showings, %d menu openings, %d items chosen in "
-              "the open menu) in %lld ms, run digest %016llx",
+              "the open menu, %d steps asked below the lowest tempo and %d above the highest) in "
+              "%lld ms, run digest %016llx",
               log.count(), session_.showings, session_.menuOpenings, session_.openMenuChoices,
-              clock.elapsed(), static_cast<unsigned long long>(session_.digest));
+              session_.model.stepsBelowLowest, session_.model.stepsAboveHighest, clock.elapsed(),
+              static_cast<unsigned long long>(session_.digest));
         if (qEnvironmentVariableIntValue("TEMPOLUMEN_MONKEY_MIX") != 0) {
             for (const auto& [kind, count] : log.tally()) {
                 qInfo("monkey:   %7lld %s", count, qPrintable(kind));
@@ -69,6 +72,24 @@ public:
     }
 
     quint64 digest() const { return session_.digest; }
+
+    QString boundsMissed() const {
+        const Model& model = session_.model;
+        QStringList missed;
+        if (model.stepsBelowLowest == 0) {
+            missed << QStringLiteral("a step below the lowest tempo");
+        }
+        if (model.stepsAboveHighest == 0) {
+            missed << QStringLiteral("a step above the highest tempo");
+        }
+        if (missed.isEmpty()) {
+            return {};
+        }
+        return QStringLiteral("seed %1: in %2 inputs the monkey never asked for %3")
+            .arg(session_.log.seed())
+            .arg(session_.log.count())
+            .arg(missed.join(QStringLiteral(" nor ")));
+    }
 
 private:
     // Runs one top-level input with a watch on any nested event loop it opens, lets the event
@@ -197,6 +218,10 @@ QString InputDriver::run(qint64 inputs, End end) {
 
 quint64 InputDriver::digest() const {
     return impl_->digest();
+}
+
+QString InputDriver::boundsMissed() const {
+    return impl_->boundsMissed();
 }
 
 } // namespace tempolumen::test::monkey

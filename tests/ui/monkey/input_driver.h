@@ -37,6 +37,9 @@ public:
     QString run(qint64 inputs, End end = End::Quit);
     // A hash of the state after every input: one seed, one digest.
     quint64 digest() const;
+    // Empty when the inputs so far asked for a step past both tempo bounds, which is where an
+    // off-by-one in them shows; otherwise which one they never tried.
+    QString boundsMissed() const;
 
 private:
     class Impl;

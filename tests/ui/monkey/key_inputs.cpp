@@ -17,15 +17,49 @@ std::vector<Weighted> KeyInputs::mix() {
     return {
         {240, "key", [this] { keyInput(); }},
         {8, "key auto-repeat", [this] { autoRepeatInput(); }},
+        {2, "tempo key run", [this] { tempoKeyRun(); }},
     };
+}
+
+void KeyInputs::tempoKeyRun() {
+    ui::TForm1& form = session_.form;
+    Dice& dice = session_.dice;
+    if (session_.keyboardWindow() != form.windowHandle() || form.PopupMenu1->isOpen()) {
+        session_.advanceInput();
+        return;
+    }
+    struct TempoKey {
+        int code;
+        Qt::KeyboardModifiers mods;
+    };
+    static const TempoKey down[] = {{Qt::Key_Down, {}}, {Qt::Key_X, Qt::ControlModifier}};
+    static const TempoKey up[] = {
+        {Qt::Key_Up, {}}, {Qt::Key_Space, {}}, {Qt::Key_Y, Qt::ControlModifier}};
+    const TempoKey key = dice.percent(50) ? down[dice.below(2)] : up[dice.below(3)];
+    // From anywhere, the longest runs cross the whole range and press on at the bound.
+    const int presses = dice.between(5, 170);
+    session_.note(QStringLiteral("key %1 pressed %2 times")
+                      .arg(describeKey(key.code, key.mods))
+                      .arg(presses));
+    for (int i = 0;
+         i < presses && !session_.log.failed() && session_.keyboardWindow() == form.windowHandle();
+         ++i) {
+        if (i > 0) {
+            session_.advance(dice.between(1, 90));
+            session_.note(QStringLiteral("key %1 again").arg(describeKey(key.code, key.mods)));
+        }
+        keyToStrip(key.code, key.mods, false, true);
+        session_.invariants.afterInput(session_.mouse.held());
+    }
 }
 
 void KeyInputs::randomKey(int& code, Qt::KeyboardModifiers& mods) {
     Dice& dice = session_.dice;
     const int roll = dice.below(100);
     if (roll < 25) {
-        const int keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Space};
-        code = keys[dice.below(3)];
+        // Down as often as the two keys that step up, so the tempo does not drift to the top.
+        const int keys[] = {Qt::Key_Up, Qt::Key_Space, Qt::Key_Down, Qt::Key_Down};
+        code = keys[dice.below(4)];
         mods = dice.modifiers(40);
     } else if (roll < 37) {
         code = dice.percent(50) ? Qt::Key_X : Qt::Key_Y;

@@ -19,6 +19,8 @@ public:
 private:
     void keyInput();
     void autoRepeatInput();
+    // One tempo key pressed over and over, as by someone after the slowest or the fastest tempo.
+    void tempoKeyRun();
     void randomKey(int& code, Qt::KeyboardModifiers& mods);
     // A key at the strip, with what it should do.
     void keyToStrip(int code, Qt::KeyboardModifiers mods, bool autorep, bool release);

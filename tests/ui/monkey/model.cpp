@@ -83,6 +83,7 @@ void Model::tempo(int steps) {
     for (; steps != 0; steps += steps > 0 ? -1 : 1) {
         const int next = bpm + (steps > 0 ? Step : -Step);
         if (next < MinBpm || next > MaxBpm) {
+            ++(next < MinBpm ? stepsBelowLowest : stepsAboveHighest);
             continue; // beyond a bound: nothing at all
         }
         bpm = next;

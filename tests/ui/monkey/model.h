@@ -101,6 +101,10 @@ public:
     bool minimised = false;
     bool dialogUp = false;
     bool ended = false;
+    // The steps asked for at a bound, which change nothing: a run that never asks for one has not
+    // tried the bound.
+    int stepsBelowLowest = 0;
+    int stepsAboveHighest = 0;
 
 private:
     enum class After { Nothing, StayOnTop, ShownAnew, Quit };

@@ -20,6 +20,7 @@ public:
 
     bool failed() const { return !failure_.isEmpty(); }
     qint64 count() const { return count_; }
+    quint64 seed() const { return seed_; }
     const std::map<QString, qint64>& tally() const { return tally_; }
     // Empty when every check held, otherwise the failure with what is needed to replay it.
     QString report() const;

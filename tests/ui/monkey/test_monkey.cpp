@@ -3,7 +3,9 @@
 // same inputs and the same clock: the tempo, the readout and the beat's period and phase, the
 // lamp sequencer, the menu's marks, the window's state and the about dialog's showings. After
 // every single input the program must agree with the model and with what must always hold of
-// it; the report names the first value that differs.
+// it; the report names the first value that differs. Its inputs take the tempo to both bounds
+// and press on there (runs of one tempo key among them), and a long run that never asked for a
+// step past either bound fails: that is where an off-by-one in a bound shows.
 //
 // TEMPOLUMEN_MONKEY_SEED picks the seed (decimal or 0x...), TEMPOLUMEN_MONKEY_INPUTS how many
 // inputs to throw. A failure prints the seed, the input's number and the inputs before it, so
@@ -295,6 +297,21 @@ private slots:
         QCOMPARE(failure.contains(QStringLiteral(", input #0: ")), atOnce);
     }
 
+    // A run too short to have tried the bounds says which it missed.
+    void aRunShortOfTheBoundsIsReported() {
+        test::ProgramFixture program(ScreenWidth, ScreenHeight);
+        program.create();
+        program.showMainWindow();
+        QCoreApplication::processEvents();
+        InputDriver monkey(program, DefaultSeed); // whose first inputs hold no run of one key
+        QCOMPARE(monkey.run(10, InputDriver::End::Stay), QString());
+        const QString missed = monkey.boundsMissed();
+        QVERIFY2(missed.contains(QStringLiteral("a step below the lowest tempo")),
+                 qPrintable(missed));
+        QVERIFY2(missed.contains(QStringLiteral("a step above the highest tempo")),
+                 qPrintable(missed));
+    }
+
     // One seed, one run: the monkey's report is only worth something if it replays.
     void sameSeedSameRun() {
         const quint64 seed = seedFromEnvironment() ^ 0x5eed;
@@ -330,6 +347,9 @@ private slots:
         if (!failure.isEmpty()) {
             QFAIL(qPrintable(failure));
         }
+        // A run that never pressed on at a bound has not tried the bounds at all.
+        const QString missed = monkey.boundsMissed();
+        QVERIFY2(missed.isEmpty(), qPrintable(missed));
     }
 };
 
