@@ -201,7 +201,7 @@ e2e_time_range() {
 # shellcheck disable=SC2034 # read by the scripts
 E2E_WM=none
 e2e_start_x() {
-    local displayfile="$E2E_TMP/display" i arg wm="" depth=24 second="" screens killed=""
+    local displayfile="$E2E_TMP/display" i polls arg wm="" depth=24 second="" screens killed=""
     for arg in "$@"; do
         case $arg in
             --to-be-killed) killed=1 ;;
@@ -222,7 +222,7 @@ e2e_start_x() {
             3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
         XVFB_PID=$!
     fi
-    for ((i = 0; i < $(e2e_polls 10); i++)); do
+    for ((i = 0, polls = $(e2e_polls 10); i < polls; i++)); do
         [[ -s "$displayfile" ]] && grep -q '^[0-9]' "$displayfile" && break
         kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.05
@@ -248,13 +248,13 @@ e2e_start_x() {
 # e2e_start_numbered_x FILE SCREEN-ARGS...: Xvfb on the first number from 600 on that it can lock
 # (the server refuses a number whose lock is held), its number written to FILE once it answers.
 e2e_start_numbered_x() {
-    local file=$1 n i
+    local file=$1 n i polls
     shift
     for ((n = 600; n < 700; n++)); do
         [[ -e /tmp/.X$n-lock ]] && continue
         Xvfb ":$n" "$@" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
         XVFB_PID=$!
-        for ((i = 0; i < $(e2e_polls 10); i++)); do
+        for ((i = 0, polls = $(e2e_polls 10); i < polls; i++)); do
             kill -0 "$XVFB_PID" 2>/dev/null || break
             if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
                 echo "$n" >"$file"
@@ -358,8 +358,8 @@ e2e_program_running() {
 # collect the code of its child.)
 APP_RC=""
 e2e_wait_exit() {
-    local i
-    for ((i = 0; i < $(e2e_polls "$1"); i++)); do
+    local i polls
+    for ((i = 0, polls = $(e2e_polls "$1"); i < polls; i++)); do
         e2e_program_running || break
         sleep 0.05
     done
@@ -394,8 +394,8 @@ e2e_window_shown() { [[ -n "$(e2e_visible_windows "$1")" ]]; }
 
 # e2e_wait_window PATTERN [SECONDS]: prints the id of a window on the screen with that title.
 e2e_wait_window() {
-    local i ids
-    for ((i = 0; i < $(e2e_polls "${2:-20}"); i++)); do
+    local i polls ids
+    for ((i = 0, polls = $(e2e_polls "${2:-20}"); i < polls; i++)); do
         ids=$(e2e_visible_windows "$1")
         if [[ -n "$ids" ]]; then
             head -n1 <<<"$ids"
@@ -408,8 +408,8 @@ e2e_wait_window() {
 
 # e2e_wait_no_window PATTERN [SECONDS]: waits until no window with that title is on the screen.
 e2e_wait_no_window() {
-    local i
-    for ((i = 0; i < $(e2e_polls "${2:-20}"); i++)); do
+    local i polls
+    for ((i = 0, polls = $(e2e_polls "${2:-20}"); i < polls; i++)); do
         [[ -z "$(e2e_visible_windows "$1")" ]] && return 0
         sleep 0.05
     done
@@ -442,8 +442,8 @@ e2e_outer_geometry() { e2e_geometry "$(e2e_frame "$1")"; }
 
 # e2e_wait_geometry ID "X Y W H" [SECONDS]: waits until the window has that rectangle.
 e2e_wait_geometry() {
-    local i
-    for ((i = 0; i < $(e2e_polls "${3:-5}"); i++)); do
+    local i polls
+    for ((i = 0, polls = $(e2e_polls "${3:-5}"); i < polls; i++)); do
         [[ "$(e2e_geometry "$1")" == "$2" ]] && return 0
         sleep 0.05
     done
@@ -487,8 +487,8 @@ e2e_visible_popups() {
 # e2e_wait_popup [SECONDS]: waits for a menu or other pop-up; prints the id of an
 # override-redirect window on the screen.
 e2e_wait_popup() {
-    local i popup
-    for ((i = 0; i < $(e2e_polls "${1:-10}"); i++)); do
+    local i polls popup
+    for ((i = 0, polls = $(e2e_polls "${1:-10}"); i < polls; i++)); do
         popup=$(e2e_visible_popups | head -n1)
         if [[ -n "$popup" ]]; then
             echo "$popup"
@@ -500,8 +500,8 @@ e2e_wait_popup() {
 }
 
 e2e_wait_no_popup() {
-    local i
-    for ((i = 0; i < $(e2e_polls "${1:-10}"); i++)); do
+    local i polls
+    for ((i = 0, polls = $(e2e_polls "${1:-10}"); i < polls; i++)); do
         [[ -z "$(e2e_visible_popups)" ]] && return 0
         sleep 0.05
     done
@@ -510,9 +510,9 @@ e2e_wait_no_popup() {
 
 # e2e_wait_for SECONDS COMMAND...: waits until the command succeeds.
 e2e_wait_for() {
-    local seconds=$1 i
+    local seconds=$1 i polls
     shift
-    for ((i = 0; i < $(e2e_polls "$seconds"); i++)); do
+    for ((i = 0, polls = $(e2e_polls "$seconds"); i < polls; i++)); do
         "$@" && return 0
         sleep 0.05
     done
@@ -562,8 +562,8 @@ e2e_some_lamp_lit() {
 
 # e2e_wait_readout_change OLD [SECONDS]: waits until the readout differs from OLD; prints it.
 e2e_wait_readout_change() {
-    local i now
-    for ((i = 0; i < $(e2e_polls "${2:-5}"); i++)); do
+    local i polls now
+    for ((i = 0, polls = $(e2e_polls "${2:-5}"); i < polls; i++)); do
         now=$(e2e_readout)
         if [[ -n "$now" && "$now" != "$1" ]]; then
             echo "$now"
@@ -577,8 +577,8 @@ e2e_wait_readout_change() {
 
 # e2e_wait_readout_equal WANTED [SECONDS]
 e2e_wait_readout_equal() {
-    local i
-    for ((i = 0; i < $(e2e_polls "${2:-5}"); i++)); do
+    local i polls
+    for ((i = 0, polls = $(e2e_polls "${2:-5}"); i < polls; i++)); do
         [[ "$(e2e_readout)" == "$1" ]] && return 0
         sleep 0.05
     done

@@ -28,9 +28,9 @@ quit_through_dialog() {
 # terminate_and_watch WHAT TITLE NAME: SIGTERM, then the program must end soon with code 0, and
 # the window TITLE (NAME) must not come on the screen on its way out.
 terminate_and_watch() {
-    local what=$1 title=$2 name=$3 i seen=no
+    local what=$1 title=$2 name=$3 i polls seen=no
     kill -TERM "$APP_PID"
-    for ((i = 0; i < $(e2e_polls 10); i++)); do
+    for ((i = 0, polls = $(e2e_polls 10); i < polls; i++)); do
         e2e_program_running || break
         e2e_window_shown "$title" && seen=yes
         sleep 0.05

@@ -54,7 +54,7 @@ fi
 
 # limited WHAT must-run|either ULIMIT-OPTIONS...: the program under `ulimit OPTIONS`.
 limited() {
-    local what=$1 expect=$2 i outcome=hangs run_as=() program=$TEMPOLUMEN_BIN
+    local what=$1 expect=$2 i polls outcome=hangs run_as=() program=$TEMPOLUMEN_BIN
     shift 2
     if [[ $1 == -u ]]; then
         run_as=("${RUN_AS[@]}")
@@ -71,7 +71,7 @@ limited() {
         ulimit "$@" && exec "${run_as[@]}" "$program"
     ) >"$APP_LOG" 2>&1 &
     APP_PID=$!
-    for ((i = 0; i < $(e2e_polls 10); i++)); do
+    for ((i = 0, polls = $(e2e_polls 10); i < polls; i++)); do
         if ! e2e_program_running; then outcome=ended; break; fi
         if e2e_window_shown "$DIALOG_TITLE"; then outcome=runs; break; fi
         sleep 0.05

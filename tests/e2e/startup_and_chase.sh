@@ -10,7 +10,7 @@ e2e_start_program
 e2e_step "the about dialog is shown first, without the strip"
 dialog=""
 strip_seen_first=no
-for ((i = 0; i < $(e2e_polls 20); i++)); do
+for ((i = 0, polls = $(e2e_polls 20); i < polls; i++)); do
     e2e_window_shown "$STRIP_TITLE" && strip_seen_first=yes
     dialog=$(e2e_visible_windows "$DIALOG_TITLE" | head -n1)
     [[ -n "$dialog" || $strip_seen_first == yes ]] && break

@@ -25,10 +25,10 @@ readout_100=$READOUT
 
 # toggle_on_top WANTED: F8 and the round trip through the dialog; WANTED is has_above/lacks_above.
 toggle_on_top() {
-    local wanted=$1 i dialog="" strip_with_dialog=no
+    local wanted=$1 i polls dialog="" strip_with_dialog=no
     e2e_step "F8: the strip leaves, the dialog shows, the strip returns ($wanted)"
     xdotool key F8
-    for ((i = 0; i < $(e2e_polls 20); i++)); do
+    for ((i = 0, polls = $(e2e_polls 20); i < polls; i++)); do
         dialog=$(e2e_visible_windows "$DIALOG_TITLE" | head -n1)
         if [[ -n "$dialog" ]]; then
             e2e_window_shown "$STRIP_TITLE" && strip_with_dialog=yes
