@@ -18,9 +18,10 @@
 //                                                            whether an X server is needed
 //  2 preferQtEventDispatcher    QT_NO_GLIB                   Qt reads it with the application
 //                                                            object; set with the others
-//  3 withholdUnusableRuntime-   XDG_RUNTIME_DIR, TMPDIR,     the filter is the chain's first
-//    Folder                     message handler (1st)        link, so that 6 on top of it sees
-//                                                            every message
+//  3 withholdUnusableRuntime-   where the folder is unfit:   Qt reads them with the application
+//    Folder                     XDG_RUNTIME_DIR, TMPDIR,     object; the filter is the chain's
+//                               message handler (1st)        first link, so that 6 on top of it
+//                                                            sees every message
 //  4 ignoreBrokenPipes          SIGPIPE ignored              the display check writes to an X
 //                                                            server that may just have gone
 //  5 raiseOpenFileLimit         RLIMIT_NOFILE soft = hard    the check counts the files it may
