@@ -37,9 +37,10 @@ metainfo=$(tr '\n' ' ' <"$prefix/share/metainfo/io.github.tempolumen.Tempolumen.
 package=$(dpkg-deb -f "$deb" Description | sed -n '/Photosensitivity warning:/,$p' \
     | sed '1s/.*Photosensitivity warning://' | words)
 
+declare -A found=([readme]=$readme [manual]=$manual [metainfo]=$metainfo [package]=$package)
 failures=0
 for where in readme manual metainfo package; do
-    got=${!where}
+    got=${found[$where]}
     if [[ $got != "$want" ]]; then
         echo "FAIL: the $where's warning differs from packaging/photosensitivity.txt" >&2
         echo "  want: $want" >&2
