@@ -3,11 +3,11 @@
 # xcb floor run in pairs, interleaved (Tempolumen, floor, minimal Qt, …, then the next pair),
 # each on an X server of its own, at 20, 120 and 3000 BPM; each figure is given as the median
 # over the pairs of its ratio to the floor, with the range of those ratios, beside the figures
-# themselves. Start-up (exec to the first window mapped) and private memory after 10 s are taken
-# in the same runs and compared with the minimal Qt program's the same way, and with those of a
-# minimal Qt program that shows the about dialog's texts: Qt's own text cost, which the first
-# reference does not pay. That one has no beat: its runs beside each tempo's give start-up alone,
-# and memory in the first tempo's.
+# themselves. Start-up (exec to the first window mapped) and private and anonymous memory after
+# 10 s are taken in the same runs and compared with the minimal Qt program's the same way, and
+# with those of a minimal Qt program that shows the about dialog's texts: Qt's own text cost,
+# which the first reference does not pay. That one has no beat: its runs beside each tempo's give
+# start-up alone, and memory in the first tempo's.
 # Usage: bench/run.sh [--quick | --smoke] [--pairs N] [--markdown] [--in-process [options...]]
 #   --pairs N       pairs of runs (default 5)
 #   --quick         two pairs, short windows: a look in about three minutes
@@ -49,6 +49,11 @@ build_programs tempolumen beat_bench xcb_floor qt_reference qt_text_reference be
 bin=$TEMPOLUMEN_BENCH_BUILD
 observer=$bin/bench/beat_observer
 before=${TEMPOLUMEN_BENCH_BEFORE:-}
+# A freshly linked program's pages stay dirty in the page cache until they are written back
+# (vm.dirty_expire_centisecs: 30 s by default, minutes on some machines), and while they are, its
+# private memory reads that much higher: written to disk first, every run reads the same.
+sync -- "$bin/tempolumen" "$bin"/bench/{beat_bench,xcb_floor,qt_reference,qt_text_reference,beat_observer} \
+    ${before:+"$before/tempolumen"}
 
 source scripts/private_x.sh
 private_x_session
@@ -75,11 +80,16 @@ counter_delta() {
          END { printf "%d %d %d\n", cpu, slices, ctx }' "$1" "$2"
 }
 
-# private_kb PID: the pages the process has written and no other shares (smaps_rollup). Its
-# clean private pages are left out: they are library pages that no other process happens to map
-# at that moment, and there are megabytes more of them whenever no other Qt program runs.
-private_kb() {
-    awk '/^Private_Dirty:/ { kb += $2 } END { print kb + 0 }' "/proc/$1/smaps_rollup"
+# memory_kb PID: "PRIVATE/ANONYMOUS" in kB (smaps_rollup). PRIVATE: the dirty pages that no
+# other process shares. Its clean private pages are left out: they are library pages that no
+# other process happens to map at that moment, and there are megabytes more of them whenever no
+# other Qt program runs. A mapped file's pages that are still dirty in the page cache (a program
+# just linked, not yet written back) count as private dirty too, which is why the programs are
+# synced before the runs. ANONYMOUS: the pages backed by no file (heap, stacks, written library
+# data), which no page cache state moves.
+memory_kb() {
+    awk '/^Private_Dirty:/ { dirty += $2 } /^Anonymous:/ { anon += $2 }
+         END { printf "%d/%d\n", dirty, anon }' "/proc/$1/smaps_rollup"
 }
 
 wait_visible() { # NAME SECONDS
@@ -123,12 +133,12 @@ launch() {
     PROGRAM_PID=$!
 }
 
-# memory_at_age LAUNCHED: the program's private memory once it is memory_age seconds old
+# memory_at_age LAUNCHED: the program's memory (memory_kb) once it is memory_age seconds old
 # (LAUNCHED: its exec, as date +%s%N).
 memory_at_age() {
     local left=$((memory_age * 1000 - ($(date +%s%N) - $1) / 1000000))
     ((left > 0)) && sleep "$(awk -v ms="$left" 'BEGIN { print ms / 1000 }')"
-    private_kb "$PROGRAM_PID"
+    memory_kb "$PROGRAM_PID"
 }
 
 # end_program SUBJECT: waits for the program to end and the run's X server to go; fails when
@@ -340,12 +350,19 @@ function figures(a, key,    p, list) {
     return list
 }
 function put(subject, key, pair, value) { if (value != "" && value != "-") fig[subject, key, pair] = value }
+# a run'"'"'s "private/anonymous" kB, or "-" where it was not read
+function memory(subject, pair, field,    m) {
+    if (field == "-") return
+    split(field, m, "/")
+    put(subject, "memory", pair, m[1] / 1024)
+    put(subject, "anon", pair, m[2] / 1024)
+}
 {
     subject = $1; bpm = $2; pair = $3
     if (subject == "qttext") {
         # no beat: its start-up and memory, nothing else
         starts[subject, pair] = starts[subject, pair] " " $11
-        if ($12 != "-") put(subject, "memory", pair, $12 / 1024)
+        memory(subject, pair, $12)
         next
     }
     wall = $4 / 1e9
@@ -364,7 +381,7 @@ function put(subject, key, pair, value) { if (value != "" && value != "-") fig[s
         put(subject, bpm SUBSEP "on99", pair, f["onset_p99"])
         # start-up from every run; memory from the runs that read it
         starts[subject, pair] = starts[subject, pair] " " $11
-        if ($12 != "-") put(subject, "memory", pair, $12 / 1024)
+        memory(subject, pair, $12)
     }
     if (subject != "tempolumen" && subject != "before") {
         # the program itself tells no ticks: its row takes the harness
@@ -421,8 +438,10 @@ END {
     format["startup"] = "%.1f"
     label["memory"] = "private (written) memory " memoryAge " s after exec (MB)"
     format["memory"] = "%.2f"
-    split("startup memory", more, " ")
-    for (k = 1; k <= 2; k++) {
+    label["anon"] = "anonymous memory " memoryAge " s after exec (MB)"
+    format["anon"] = "%.2f"
+    split("startup memory anon", more, " ")
+    for (k = 1; k <= 3; k++) {
         key = more[k]
         printf "| %s ", label[key]
         if (before) {

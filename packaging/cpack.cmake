@@ -5,16 +5,20 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tempolumen)
 set(CPACK_PACKAGE_VENDOR "The Tempolumen developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "light chaser of seven lamps in time with a tempo")
-# Each line under 80 columns: dpkg shows the extended description as it is written.
-set(CPACK_PACKAGE_DESCRIPTION
+# Each line under 80 columns: dpkg shows the extended description as it is written. The warning
+# is packaging/photosensitivity.txt as it is wrapped there.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/photosensitivity.txt _photosensitivity)
+string(STRIP "${_photosensitivity}" _photosensitivity)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/photosensitivity.txt)
+# Concatenated, not a list joined: the warning's semicolon would split a list.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Tempolumen turns a screen-wide black strip of seven round lamps into a light\n"
     "chaser that keeps time with a tempo from 20 to 3000 beats per minute. The lamps\n"
     "chase left or right, or open from the centre and close in from the ends, in\n"
     "red, green, yellow, blue or a random colour on every beat.\n"
     "\n"
-    "Photosensitivity warning: from 180 BPM up the lamps flash three or more times a\n"
-    "second, up to 50 times a second at 3000 BPM.")
-list(JOIN CPACK_PACKAGE_DESCRIPTION "" CPACK_PACKAGE_DESCRIPTION)
+    "Photosensitivity warning:\n"
+    "${_photosensitivity}")
 # Installed under /usr whatever CMAKE_INSTALL_PREFIX a plain `cmake --install` would use.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

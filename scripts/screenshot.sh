@@ -8,14 +8,14 @@ source scripts/private_x.sh
 output=${1:-docs/screenshot.png}
 
 scripts/setup.sh build run screenshot
-cmake --preset default -DTEMPOLUMEN_BUILD_BENCH=OFF >/dev/null # as run.sh: no X11 client library needed
-cmake --build --preset default --target tempolumen
+cmake --preset release >/dev/null # as run.sh: the program alone
+cmake --build --preset release --target tempolumen
 
 private_x_session
 
 start_private_x "$SCRATCH"
 
-env -u QT_QPA_PLATFORM build/tempolumen >"$SCRATCH/program.log" 2>&1 &
+env -u QT_QPA_PLATFORM build-release/tempolumen >"$SCRATCH/program.log" 2>&1 &
 PROGRAM_PID=$!
 
 # window_of <title pattern>: the id of the first top-level window whose title matches, or nothing.

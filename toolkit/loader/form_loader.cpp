@@ -29,12 +29,19 @@ namespace tempolumen::toolkit {
 namespace {
 
 // The kinds a description can name; the meta-object system has no registry of classes by name.
-const std::array<const QMetaObject*, 10> Kinds = {
-    &TShape::staticMetaObject,    &TSpinButton::staticMetaObject, &TPanel::staticMetaObject,
-    &TLabel::staticMetaObject,    &TImage::staticMetaObject,      &TMemo::staticMetaObject,
-    &TBitBtn::staticMetaObject,   &TTimer::staticMetaObject,      &TPopupMenu::staticMetaObject,
+// Its size is deduced, so a new kind is one line here.
+const auto Kinds = std::to_array<const QMetaObject*>({
+    &TShape::staticMetaObject,
+    &TSpinButton::staticMetaObject,
+    &TPanel::staticMetaObject,
+    &TLabel::staticMetaObject,
+    &TImage::staticMetaObject,
+    &TMemo::staticMetaObject,
+    &TBitBtn::staticMetaObject,
+    &TTimer::staticMetaObject,
+    &TPopupMenu::staticMetaObject,
     &TMenuItem::staticMetaObject,
-};
+});
 
 enum class Holds { Nothing, Controls, MenuItems };
 
