@@ -96,22 +96,25 @@ def menu(seconds):
     if popup is None:
         return
     entries = {n.name: n for n in popup}
-    # Qt's bridge passes no "checkable" state on: the role says that an entry carries a mark.
+    # Every entry is a menu item its menu counts (a screen reader skips one at index -1). Qt's
+    # bridge passes no "checkable" on: an unmarked entry that could carry the mark says so in
+    # its description.
     expect = {
-        "Red": ("radio button", True), "Green": ("radio button", False),
-        "Yellow": ("radio button", False), "Blue": ("radio button", False),
-        "Random": ("radio button", False), "CoolEffect": ("check box", False),
-        "Backwards": ("check box", False), "Stay On Top": ("check box", False),
-        "Minimize": ("menu item", False), "About...": ("menu item", False),
-        "Quit": ("menu item", False),
+        "Red": (True, ""), "Green": (False, "not selected"), "Yellow": (False, "not selected"),
+        "Blue": (False, "not selected"), "Random": (False, "not selected"),
+        "CoolEffect": (False, "not checked"), "Backwards": (False, "not checked"),
+        "Stay On Top": (False, "not checked"), "Minimize": (False, ""), "About...": (False, ""),
+        "Quit": (False, ""),
     }
-    for name, (role, checked) in expect.items():
+    for name, (checked, description) in expect.items():
         entry = entries.get(name)
         if entry is None:
             check(f"the menu has {name}", False, str(sorted(entries)))
             continue
-        got = (entry.getRoleName(), "checked" in states(entry))
-        check(f"{name}: {role}, checked {checked}", got == (role, checked), str(got))
+        got = (entry.getRoleName(), "checked" in states(entry), entry.description,
+               entry.getIndexInParent() >= 0)
+        check(f"{name}: menu item, checked {checked}, description {description!r}, counted",
+              got == ("menu item", checked, description, True), str(got))
 
 
 def set_tempo(bpm):
