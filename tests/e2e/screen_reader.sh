@@ -3,7 +3,7 @@
 # bus and accessibility bus under openbox, speaking through speech-dispatcher into a file (its
 # generic module writes each utterance as a line; audio goes to ALSA's null device). The about
 # dialog with the name and version, the tempo keys, every entry of the menu with its key and
-# mark, what F2 and F6 changed, and Where Am I on the strip.
+# mark, what a choice in the menu, F2 and F6 changed, and Where Am I on the strip.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 # shellcheck source=tests/e2e/private_bus.sh
@@ -137,6 +137,15 @@ done
 xdotool key Escape
 e2e_wait_for 10 eval '! menu_shown' || e2e_fail "Escape closes the menu"
 expect_said "back on the strip" "Tempo 140 spin button"
+
+e2e_step "a colour chosen in the menu"
+xdotool key Menu
+e2e_wait_for 10 menu_shown || e2e_fail "the Menu key opens the menu"
+xdotool key Down Down Down
+expect_said "on Yellow" "Yellow F3\. not selected"
+xdotool key Return
+expect_said "the mark moved: the options now" \
+    "notification Colour yellow, chase, forwards, not on top"
 
 e2e_step "what the function keys changed"
 xdotool key F2
