@@ -58,6 +58,8 @@ def tree():
     check("the tempo is a spin button", spin is not None)
     if spin is not None:
         check("its value is 120", spin.queryValue().currentValue == 120)
+        check("its description tells the options",
+              spin.description == "Colour red, chase, forwards, not on top", spin.description)
     dialog = next((w for w in app if w.getRoleName() == "dialog"), None)
     check("the about dialog is a dialog", dialog is not None and dialog.name == "About Tempolumen")
     if dialog is not None:
@@ -66,6 +68,9 @@ def tree():
         check("the dialog's three pictures are named",
               names == ["Program icon", "Program icon", "Smiling face"], str(names))
         check("and described", all(p.description for p in pictures))
+        labels = [n.name for n in walk(dialog) if n.getRoleName() == "label"]
+        check("the version is named with the program", "Tempolumen version 1.0.0" in labels,
+              str(labels))
 
 
 def focused_menu(seconds):
