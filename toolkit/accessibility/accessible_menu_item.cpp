@@ -87,13 +87,7 @@ QRect AccessibleMenuItem::rect() const {
 }
 
 QAccessible::Role AccessibleMenuItem::role() const {
-    if (!isValid()) {
-        return QAccessible::MenuItem;
-    }
-    if (item_->isSeparator()) {
-        return QAccessible::Separator;
-    }
-    return QAccessible::MenuItem;
+    return isValid() && item_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
 }
 
 QAccessible::State AccessibleMenuItem::state() const {
