@@ -41,6 +41,9 @@ export XDG_DATA_HOME="$E2E_TMP/data" XDG_CACHE_HOME="$E2E_TMP/cache" GSETTINGS_B
 mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 unset QT_ACCESSIBILITY
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# In the sanitizer build: whole stacks for the leak report, which tells Qt's own keeping of a key
+# event from a leak of the program's (see tests/sanitizer/lsan.supp).
+[[ -n "${ASAN_OPTIONS:-}" ]] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 
 bus_start_session "$E2E_TMP/bus" || e2e_fatal "a private session bus starts"
 bus_start_accessibility
