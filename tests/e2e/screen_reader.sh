@@ -13,10 +13,27 @@ e2e_begin screen_reader
 lacking=$(bus_missing_tools) || true
 command -v orca >/dev/null || lacking+=" orca (orca)"
 command -v speech-dispatcher >/dev/null || lacking+=" speech-dispatcher (speech-dispatcher)"
+command -v pgrep >/dev/null || lacking+=" pgrep (procps)"
+command -v flock >/dev/null || lacking+=" flock (util-linux)"
 [[ -x /usr/lib/speech-dispatcher-modules/sd_generic ]] ||
     lacking+=" speech-dispatcher's generic module (speech-dispatcher)"
 if [[ -n "${lacking// /}" ]]; then
     e2e_log "skipped: the screen reader test needs$lacking"
+    exit 77
+fi
+
+# Orca runs once for a user: a second one refuses to start, and one started with --replace kills
+# every other (those of other sessions too). So runs of this test take turns on the machine, and
+# one that finds somebody else's Orca running skips rather than end it.
+exec {turn}>"${TMPDIR:-/tmp}/tempolumen-screen-reader-$(id -u).lock"
+if ! flock --wait "$(awk -v f="$E2E_TIME_FACTOR" 'BEGIN { print int(300 * f) }')" "$turn"; then
+    e2e_log "skipped: another run of this test kept the screen reader for five minutes"
+    exit 77
+fi
+other_orca() { pgrep -u "$(id -u)" -x orca >/dev/null; }
+if ! e2e_wait_for 60 eval '! other_orca'; then
+    e2e_log "skipped: an Orca of this user's runs already (pid $(pgrep -u "$(id -u)" -x orca |
+        tr '\n' ' ')); Orca runs once for a user"
     exit 77
 fi
 
@@ -103,7 +120,7 @@ menu_shown() {
     return 1
 }
 
-orca --replace --debug-file="$E2E_TMP/orca-debug.out" >"$E2E_TMP/orca.log" 2>&1 &
+orca --debug-file="$E2E_TMP/orca-debug.out" >"$E2E_TMP/orca.log" 2>&1 &
 ORCA_PID=$!
 expect_said "Orca speaks into the file" "Screen reader on" 60
 saying 0 "Screen reader on" || e2e_fatal "the screen reader runs (see $E2E_TMP/orca.log)"
