@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What a screen reader meets, over AT-SPI: a private session bus with the accessibility bus
-# beside it, the real program, and pyatspi as the reader. The entries that carry marks read as
-# radio buttons and check boxes with their state, the dialog's pictures are named, a tempo set
-# through the spin control's value is taken, and a reader listening at 3000 BPM hears of the
-# lamps about once a second each, not on every beat.
+# beside it, the real program, and pyatspi as the reader. The menu's entries are menu items with
+# their marks (an unmarked one says it could carry one), the dialog's pictures are named, a
+# tempo set through the spin control's value is taken, and a reader listening at 3000 BPM hears
+# of the lamps about once a second each, not on every beat.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 # shellcheck source=tests/e2e/private_bus.sh

@@ -58,6 +58,8 @@ def tree():
     check("the tempo is a spin button", spin is not None)
     if spin is not None:
         check("its value is 120", spin.queryValue().currentValue == 120)
+        check("its description tells the options",
+              spin.description == "Colour red, chase, forwards, not on top", spin.description)
     dialog = next((w for w in app if w.getRoleName() == "dialog"), None)
     check("the about dialog is a dialog", dialog is not None and dialog.name == "About Tempolumen")
     if dialog is not None:
@@ -66,6 +68,9 @@ def tree():
         check("the dialog's three pictures are named",
               names == ["Program icon", "Program icon", "Smiling face"], str(names))
         check("and described", all(p.description for p in pictures))
+        labels = [n.name for n in walk(dialog) if n.getRoleName() == "label"]
+        check("the version is named with the program", "Tempolumen version 1.0.0" in labels,
+              str(labels))
 
 
 def focused_menu(seconds):
@@ -96,22 +101,25 @@ def menu(seconds):
     if popup is None:
         return
     entries = {n.name: n for n in popup}
-    # Qt's bridge passes no "checkable" state on: the role says that an entry carries a mark.
+    # Every entry is a menu item its menu counts (a screen reader skips one at index -1). Qt's
+    # bridge passes no "checkable" on: an unmarked entry that could carry the mark says so in
+    # its description.
     expect = {
-        "Red": ("radio button", True), "Green": ("radio button", False),
-        "Yellow": ("radio button", False), "Blue": ("radio button", False),
-        "Random": ("radio button", False), "CoolEffect": ("check box", False),
-        "Backwards": ("check box", False), "Stay On Top": ("check box", False),
-        "Minimize": ("menu item", False), "About...": ("menu item", False),
-        "Quit": ("menu item", False),
+        "Red": (True, ""), "Green": (False, "not selected"), "Yellow": (False, "not selected"),
+        "Blue": (False, "not selected"), "Random": (False, "not selected"),
+        "CoolEffect": (False, "not checked"), "Backwards": (False, "not checked"),
+        "Stay On Top": (False, "not checked"), "Minimize": (False, ""), "About...": (False, ""),
+        "Quit": (False, ""),
     }
-    for name, (role, checked) in expect.items():
+    for name, (checked, description) in expect.items():
         entry = entries.get(name)
         if entry is None:
             check(f"the menu has {name}", False, str(sorted(entries)))
             continue
-        got = (entry.getRoleName(), "checked" in states(entry))
-        check(f"{name}: {role}, checked {checked}", got == (role, checked), str(got))
+        got = (entry.getRoleName(), "checked" in states(entry), entry.description,
+               entry.getIndexInParent() >= 0)
+        check(f"{name}: menu item, checked {checked}, description {description!r}, counted",
+              got == ("menu item", checked, description, True), str(got))
 
 
 def set_tempo(bpm):

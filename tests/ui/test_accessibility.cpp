@@ -39,6 +39,7 @@ struct Announcement {
     QAccessible::Event type;
     QVariant value;               // for a value change
     QAccessible::State changed{}; // for a state change
+    QString notice;               // for a notification that shows: what a reader speaks
 };
 
 std::vector<Announcement>& announcements() {
@@ -47,11 +48,16 @@ std::vector<Announcement>& announcements() {
 }
 
 void listen(QAccessibleEvent* event) {
-    Announcement heard{event->object(), event->type(), {}};
+    Announcement heard{event->object(), event->type(), {}, {}, {}};
     if (event->type() == QAccessible::ValueChanged) {
         heard.value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
     } else if (event->type() == QAccessible::StateChanged) {
         heard.changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+    } else if (event->type() == QAccessible::ObjectShow) {
+        QAccessibleInterface* shown = event->accessibleInterface();
+        if (shown != nullptr && shown->role() == QAccessible::Notification) {
+            heard.notice = shown->text(QAccessible::Name);
+        }
     }
     announcements().push_back(heard);
 }
@@ -84,6 +90,16 @@ QAccessibleInterface* findByName(QAccessibleInterface* root, const QString& name
         }
     }
     return nullptr;
+}
+
+QStringList notices() {
+    QStringList spoken;
+    for (const Announcement& heard : announcements()) {
+        if (!heard.notice.isEmpty()) {
+            spoken << heard.notice;
+        }
+    }
+    return spoken;
 }
 
 int countOf(QObject* object, QAccessible::Event type) {
@@ -403,14 +419,23 @@ private slots:
             QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("About Tempolumen"));
             QVERIFY(dialog->state().modal);
 
+            // A reader speaks of a dialog's loose labels only those of three words or more that
+            // its title does not hold: the name and the version must come through so.
+            const QString title = dialog->text(QAccessible::Name);
+            QStringList heard;
             for (toolkit::TLabel* label : {about.ProductName, about.Copyright, about.Label1}) {
                 QAccessibleInterface* text = of(label);
                 QCOMPARE(text->role(), QAccessible::StaticText);
                 QVERIFY(!label->Caption().isEmpty());
-                QCOMPARE(text->text(QAccessible::Name), label->Caption());
-                QCOMPARE(findByName(dialog, label->Caption()), text);
+                const QString name = text->text(QAccessible::Name);
+                QVERIFY2(name.contains(label->Caption(), Qt::CaseInsensitive), qPrintable(name));
+                QCOMPARE(findByName(dialog, name), text);
+                if (name.split(' ', Qt::SkipEmptyParts).size() >= 3 && !title.contains(name)) {
+                    heard << name;
+                }
             }
             QCOMPARE(of(about.ProductName)->text(QAccessible::Name), QStringLiteral("Tempolumen"));
+            QCOMPARE(heard.filter(QStringLiteral("Tempolumen version 1.0.0")).size(), 1);
             QCOMPARE(of(about.Panel1)->role(), QAccessible::Pane);
 
             // Every picture is named; the turning icon's two frames read as one picture.
@@ -450,42 +475,45 @@ private slots:
     }
 
     // The menu's entries read as the menu shows them: the caption, the check mark, the key.
-    // Every entry that can carry a mark is checkable, marked or not; the colours are a group
-    // of which one is chosen (radio buttons), the pattern and stay-on-top entries toggles (check
-    // boxes), the rest commands.
+    // Every entry is a menu item that its menu counts among its children (a reader skips one
+    // whose index in its menu is -1); one that can carry a mark is checkable, marked or not,
+    // and unmarked says so in its description: a colour is not selected, a toggle not checked.
     void menuItems_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QAccessible::Role>("role");
         QTest::addColumn<bool>("checkable");
         QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("shortcut");
 
-        const QAccessible::Role choice = QAccessible::RadioButton;
-        const QAccessible::Role toggle = QAccessible::CheckBox;
         const QAccessible::Role entry = QAccessible::MenuItem;
+        const QString none;
+        const QString unselected = QStringLiteral("not selected");
+        const QString unchecked = QStringLiteral("not checked");
         QTest::newRow("Red, marked") << "Red1"
-                                     << "Red" << choice << true << true << "F1";
+                                     << "Red" << entry << true << true << none << "F1";
         QTest::newRow("Green") << "Green1"
-                               << "Green" << choice << true << false << "F2";
+                               << "Green" << entry << true << false << unselected << "F2";
         QTest::newRow("Blue") << "Blue1"
-                              << "Blue" << choice << true << false << "F4";
+                              << "Blue" << entry << true << false << unselected << "F4";
         QTest::newRow("Random") << "Ran"
-                                << "Random" << choice << true << false << "F5";
+                                << "Random" << entry << true << false << unselected << "F5";
         QTest::newRow("Cool Effect") << "Cool"
-                                     << "CoolEffect" << toggle << true << false << "F6";
+                                     << "CoolEffect" << entry << true << false << unchecked << "F6";
         QTest::newRow("Backwards") << "Back1"
-                                   << "Backwards" << toggle << true << false << "F7";
-        QTest::newRow("Stay On Top") << "stp"
-                                     << "Stay On Top" << toggle << true << false << "F8";
+                                   << "Backwards" << entry << true << false << unchecked << "F7";
+        QTest::newRow("Stay On Top")
+            << "stp"
+            << "Stay On Top" << entry << true << false << unchecked << "F8";
         QTest::newRow("Minimize") << "Minimize1"
-                                  << "Minimize" << entry << false << false << "F9";
+                                  << "Minimize" << entry << false << false << none << "F9";
         QTest::newRow("About") << "About1"
-                               << "About..." << entry << false << false << "F10";
+                               << "About..." << entry << false << false << none << "F10";
         QTest::newRow("Quit") << "Quit1"
-                              << "Quit" << entry << false << false << "F12";
+                              << "Quit" << entry << false << false << none << "F12";
         QTest::newRow("separator") << "N2"
-                                   << "" << QAccessible::Separator << false << false << "";
+                                   << "" << QAccessible::Separator << false << false << none << "";
     }
 
     void menuItems() {
@@ -494,6 +522,7 @@ private slots:
         QFETCH(QAccessible::Role, role);
         QFETCH(bool, checkable);
         QFETCH(bool, checked);
+        QFETCH(QString, description);
         QFETCH(QString, shortcut);
 
         test::ProgramFixture program;
@@ -509,9 +538,11 @@ private slots:
         QVERIFY(iface != nullptr);
         QCOMPARE(iface->role(), role);
         QCOMPARE(iface->parent(), menu);
+        QCOMPARE(menu->indexOfChild(iface), index);
         QCOMPARE(iface->text(QAccessible::Name), name);
         QCOMPARE(iface->state().checkable, checkable);
         QCOMPARE(iface->state().checked, checked);
+        QCOMPARE(iface->text(QAccessible::Description), description);
         QCOMPARE(iface->text(QAccessible::Accelerator), shortcut);
     }
 
@@ -560,6 +591,63 @@ private slots:
             }
         }
         QVERIFY(of(form.Cool->action())->state().checked);
+    }
+
+    // After each command of the options a reader hears what the marks say now, and finds it
+    // again in the description of the control that holds the strip's focus (where it is); a
+    // command that changes nothing says so too, for the key did something. Stay-on-top's mark
+    // moves after its dialog.
+    void optionsAnnounced_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("spoken");
+
+        const auto keys = [](std::initializer_list<int> k) { return QList<int>(k); };
+        QTest::newRow("at start") << keys({}) << QStringList{};
+        QTest::newRow("green") << keys({Qt::Key_F2})
+                               << QStringList{"Colour green, chase, forwards, not on top"};
+        QTest::newRow("red again, said again")
+            << keys({Qt::Key_F1}) << QStringList{"Colour red, chase, forwards, not on top"};
+        QTest::newRow("random, then blue")
+            << keys({Qt::Key_F5, Qt::Key_F4})
+            << QStringList{"Random colour, chase, forwards, not on top",
+                           "Colour blue, chase, forwards, not on top"};
+        QTest::newRow("cool effect backwards")
+            << keys({Qt::Key_F6, Qt::Key_F7})
+            << QStringList{"Colour red, cool effect, forwards, not on top",
+                           "Colour red, cool effect, backwards, not on top"};
+        QTest::newRow("cool effect twice")
+            << keys({Qt::Key_F6, Qt::Key_F6})
+            << QStringList{"Colour red, cool effect, forwards, not on top",
+                           "Colour red, chase, forwards, not on top"};
+        QTest::newRow("stay on top")
+            << keys({Qt::Key_F8}) << QStringList{"Colour red, chase, forwards, stays on top"};
+    }
+
+    void optionsAnnounced() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, spoken);
+
+        test::ProgramFixture program;
+        program.create();
+        program.showMainWindow();
+        ui::TForm1& form = program.form();
+        QCOMPARE(of(form.SpinButton1)->text(QAccessible::Description),
+                 QStringLiteral("Colour red, chase, forwards, not on top"));
+        announcements().clear();
+
+        for (const int key : keys) {
+            if (key == Qt::Key_F8) {
+                program.withAboutDismissed([&] { QTest::keyClick(&form, Qt::Key_F8); });
+            } else {
+                QTest::keyClick(&form, static_cast<Qt::Key>(key));
+            }
+        }
+
+        QCOMPARE(notices(), spoken);
+        if (!spoken.isEmpty()) {
+            QCOMPARE(of(form.SpinButton1)->text(QAccessible::Description), spoken.last());
+        }
+        QVERIFY(program.errors.isEmpty());
     }
 };
 

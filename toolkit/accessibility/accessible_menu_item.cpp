@@ -57,6 +57,21 @@ QString AccessibleMenuItem::text(QAccessible::Text t) const {
     }
     case QAccessible::Accelerator:
         return item_->ShortCutText();
+    case QAccessible::Description:
+        // Qt's bridge passes no "checkable" on, so a reader says "checked" of a marked entry
+        // and nothing of an unmarked one; this says that the entry could carry the mark.
+        if (item_->Checked()) {
+            return {};
+        }
+        switch (item_->accessibleMark()) {
+        case TMenuItem::AccessibleMark::Toggle:
+            return QStringLiteral("not checked");
+        case TMenuItem::AccessibleMark::Choice:
+            return QStringLiteral("not selected");
+        case TMenuItem::AccessibleMark::None:
+            break;
+        }
+        return {};
     default:
         return {};
     }
@@ -72,23 +87,7 @@ QRect AccessibleMenuItem::rect() const {
 }
 
 QAccessible::Role AccessibleMenuItem::role() const {
-    if (!isValid()) {
-        return QAccessible::MenuItem;
-    }
-    if (item_->isSeparator()) {
-        return QAccessible::Separator;
-    }
-    // Qt has no check or radio menu entry, and its AT-SPI bridge passes no "checkable" on: a
-    // check box or a radio button in a menu is what tells a reader the entry carries a mark.
-    switch (item_->accessibleMark()) {
-    case TMenuItem::AccessibleMark::Toggle:
-        return QAccessible::CheckBox;
-    case TMenuItem::AccessibleMark::Choice:
-        return QAccessible::RadioButton;
-    case TMenuItem::AccessibleMark::None:
-        break;
-    }
-    return QAccessible::MenuItem;
+    return isValid() && item_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
 }
 
 QAccessible::State AccessibleMenuItem::state() const {

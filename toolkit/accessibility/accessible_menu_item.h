@@ -13,7 +13,9 @@ class TMenuItem;
 
 // An entry of a pop-up menu as its item describes it: the caption without the mnemonic's "&"
 // as its name, the check mark, and the function key as its shortcut. (The menu's own entry
-// would read the caption and the shortcut column as one name.)
+// would read the caption and the shortcut column as one name.) Every entry is a menu item, an
+// entry that can carry a mark too: the menu counts only menu items and separators among its
+// children, and a reader skips an entry that its menu does not count.
 class AccessibleMenuItem : public AccessibleLeaf {
 public:
     AccessibleMenuItem(TMenuItem* item, QAction* action);

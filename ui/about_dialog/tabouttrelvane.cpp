@@ -28,6 +28,9 @@ void TAbouttrelvane::wire() {
         frame->setAccessibleName(QStringLiteral("Program icon"));
         frame->setAccessibleDescription(QStringLiteral("a sphere that turns"));
     }
+    // A reader passes over a dialog's labels of fewer than three words and those its title
+    // holds: "Tempolumen" and "Version 1.0.0" would go unheard.
+    Label1->setAccessibleName(ProductName->Caption() + ' ' + Label1->Caption().toLower());
 }
 
 bool TAbouttrelvane::event(QEvent* event) {

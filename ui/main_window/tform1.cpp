@@ -3,6 +3,8 @@
 #include "engine/lamp_colour.h"
 #include "engine/lamp_sequencer.h"
 #include "engine/tempo_control.h"
+#include "toolkit/accessibility/accessible_announcement.h"
+#include "toolkit/accessibility/accessible_description.h"
 #include "toolkit/base/colours.h"
 #include "toolkit/base/errors.h"
 #include "toolkit/components/tmenuitem.h"
@@ -13,6 +15,7 @@
 #include "toolkit/components/ttimer.h"
 #include "toolkit/forms/tscreen.h"
 #include "ui/about_dialog/tabouttrelvane.h"
+#include "ui/main_window/options_description.h"
 #include "ui/main_window/readout_font.h"
 
 namespace tempolumen::ui {
@@ -90,6 +93,25 @@ void TForm1::nameForAssistiveTechnology() {
     for (toolkit::TMenuItem* toggle : {Cool, Back1, stp}) {
         toggle->setAccessibleMark(Mark::Toggle);
     }
+    describeOptions();
+}
+
+void TForm1::describeOptions() {
+    using Colour = OptionMarks::Colour;
+    OptionMarks marks{.colour = Ran->Checked()       ? Colour::Random
+                                : Green1->Checked()  ? Colour::Green
+                                : Yellow1->Checked() ? Colour::Yellow
+                                : Blue1->Checked()   ? Colour::Blue
+                                                     : Colour::Red,
+                      .coolEffect = Cool->Checked(),
+                      .backwards = Back1->Checked(),
+                      .stayOnTop = stp->Checked()};
+    toolkit::describeForAssistiveTechnology(SpinButton1, optionsDescription(marks));
+}
+
+void TForm1::announceOptions() {
+    describeOptions();
+    toolkit::AccessibleAnnouncement::announce(this, SpinButton1->accessibleDescription());
 }
 
 void TForm1::storlek(TObject*) {}
@@ -154,6 +176,7 @@ void TForm1::chooseColour(ColourChoice choice) {
     case ColourChoice::Random:
         break; // the next beats draw it
     }
+    announceOptions();
 }
 
 void TForm1::red(TObject*) {
@@ -178,6 +201,7 @@ void TForm1::switchPattern(toolkit::TMenuItem* flag) {
     for (int n = 1; n <= engine::LampCount; ++n) {
         lamp(n)->setBrushColor(toolkit::colourFromValue(engine::Dark));
     }
+    announceOptions();
 }
 
 void TForm1::coolcheck(TObject*) {
@@ -191,6 +215,7 @@ void TForm1::stanna(TObject*) {
     const bool onTop = stp->Checked();
     Form1->setFormStyle(onTop ? toolkit::TFormStyle::fsNormal : toolkit::TFormStyle::fsStayOnTop);
     stp->setChecked(!onTop);
+    announceOptions();
 }
 
 void TForm1::minimera(TObject*) {

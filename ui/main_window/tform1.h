@@ -89,6 +89,11 @@ private:
     void tempoUpdate(std::optional<std::uint16_t> interval);
     // Names and values for assistive technology; nothing on the screen changes.
     void nameForAssistiveTechnology();
+    // The marks as the focused control's description: a reader hears it change after a
+    // command and on asking where it is.
+    void describeOptions();
+    // ...and spoken at once, after a command changed them.
+    void announceOptions();
 
     engine::EngineState& state_;
     engine::RandomSource& random_;
