@@ -1,56 +1,99 @@
 #include "app/assistive_bus.h"
 
-#include "app/bus_wire.h"
+#include "app/bus_probe.h"
 
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <functional>
+#include <poll.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace tempolumen::app {
 namespace {
 
+using Clock = BusProbe::Clock;
+
 // An address libdbus refuses at once, without starting anything: no bus for Qt.
 constexpr char NoBus[] = "disabled:";
-// Long enough for any bus that is there; the answer only counts before the first window anyway.
+// One round of questions; the answer only counts before the first window anyway.
 constexpr std::chrono::seconds GiveUpAfter{5};
-// How long the first window waits for a bus that has begun to answer (a busy machine's
-// scheduler can hold a live bus back that long; one that never answers is not waited for).
+// How long the first window waits for the buses to say a first word, and then to finish (a
+// loaded desktop at login answers each message some 100-300 ms late; one that never answers is
+// not waited for beyond the first).
+constexpr std::chrono::milliseconds FirstWordWithin{500};
 constexpr std::chrono::seconds FinishWithin{2};
+// A round that failed (a bus not yet listening, a registry still starting) is asked again.
+constexpr std::chrono::milliseconds FirstPause{50};
+constexpr std::chrono::milliseconds LongestPause{800};
 
-// Whether the buses answer: the accessibility bus given directly, or the session bus and, if
-// the desktop runs the accessibility bus's launcher, that bus too (Qt will connect to it).
-bool answers(const std::string& session, const std::string& accessibility, int wakeFd,
-             std::atomic<bool>& heard) {
-    const BusWire::Clock::time_point deadline = BusWire::Clock::now() + GiveUpAfter;
-    if (!accessibility.empty()) {
-        BusWire a11y(wakeFd, deadline, &heard);
-        return a11y.open(accessibility);
+struct Round {
+    bool answered = false;             // a round to trust, whatever it found
+    std::optional<std::string> usable; // the accessibility bus, its registry there
+};
+
+bool readerWanted(BusProbe& session) {
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        return true; // Qt's own switch for readers that do not say they run
     }
-    BusWire bus(wakeFd, deadline, &heard);
-    if (!bus.open(session)) {
-        return false;
+    for (const char* property : {"ScreenReaderEnabled", "IsEnabled"}) {
+        if (session
+                .askVariantBool({"org.a11y.Bus",
+                                 "/org/a11y/bus",
+                                 "org.freedesktop.DBus.Properties",
+                                 "Get",
+                                 {"org.a11y.Status", property}})
+                .value_or(false)) {
+            return true;
+        }
     }
-    const std::optional<BusWire::Reply> launched =
-        bus.call({"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                  "NameHasOwner", std::string("org.a11y.Bus")});
-    const std::optional<bool> running = launched ? launched->asBool() : std::nullopt;
-    if (!running) {
-        return false;
+    return false;
+}
+
+// The accessibility bus where the registry answers on it, given directly or as the session bus
+// names it, and only if a reader wants it (as Qt decides).
+Round askOnce(const std::string& session, const std::string& accessibility, int wakeFd,
+              const std::function<void()>& heard) {
+    const Clock::time_point deadline = Clock::now() + GiveUpAfter;
+    std::string address = accessibility;
+    if (address.empty()) {
+        BusProbe bus(wakeFd, deadline, heard);
+        if (!bus.open(session)) {
+            return {};
+        }
+        const std::optional<bool> launched = bus.askBool({"org.freedesktop.DBus",
+                                                          "/org/freedesktop/DBus",
+                                                          "org.freedesktop.DBus",
+                                                          "NameHasOwner",
+                                                          {"org.a11y.Bus"}});
+        if (!launched) {
+            return {};
+        }
+        if (!*launched || !readerWanted(bus)) {
+            return {true, std::nullopt};
+        }
+        const std::optional<std::string> named =
+            bus.askString({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", {}});
+        if (!named) {
+            return {};
+        }
+        address = *named;
     }
-    if (!*running) {
-        return true; // no accessibility bus now; Qt watches for one from here on
+    BusProbe a11y(wakeFd, deadline, heard);
+    // Qt's first call goes to the registry, and would start it: so may this one, which waits
+    // for it instead of Qt's main thread.
+    if (!a11y.open(address) || !a11y.answers({"org.a11y.atspi.Registry",
+                                              "/org/a11y/atspi/accessible/root",
+                                              "org.freedesktop.DBus.Peer",
+                                              "Ping",
+                                              {},
+                                              true})) {
+        return {};
     }
-    const std::optional<BusWire::Reply> reply =
-        bus.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", std::nullopt});
-    const std::optional<std::string> address = reply ? reply->asString() : std::nullopt;
-    if (!address) {
-        return false;
-    }
-    BusWire a11y(wakeFd, deadline);
-    return a11y.open(*address);
+    return {true, address};
 }
 
 } // namespace
@@ -65,12 +108,7 @@ AssistiveBus::AssistiveBus()
         return;
     }
     try {
-        asking_ = std::thread([this] {
-            answered_ = answers(session_, accessibility_, wake_[0], heard_);
-            const std::lock_guard lock(mutex_);
-            done_ = true;
-            finished_.notify_all();
-        });
+        asking_ = std::thread([this] { ask(); });
     } catch (const std::system_error&) {
         done_ = true; // no thread to spare (ulimit -u): no accessibility, as with no answer
     }
@@ -78,6 +116,26 @@ AssistiveBus::AssistiveBus()
 
 AssistiveBus::~AssistiveBus() {
     stop();
+}
+
+void AssistiveBus::ask() {
+    const auto heard = [this] {
+        const std::lock_guard lock(mutex_);
+        heard_ = true;
+        changed_.notify_all();
+    };
+    Round round;
+    for (std::chrono::milliseconds pause = FirstPause;; pause = std::min(pause * 2, LongestPause)) {
+        round = askOnce(session_, accessibility_, wake_[0], heard);
+        pollfd wake{wake_[0], POLLIN, 0};
+        if (round.answered || ::poll(&wake, 1, static_cast<int>(pause.count())) != 0) {
+            break;
+        }
+    }
+    const std::lock_guard lock(mutex_);
+    checked_ = round.usable;
+    done_ = true;
+    changed_.notify_all();
 }
 
 void AssistiveBus::stop() {
@@ -94,20 +152,19 @@ void AssistiveBus::stop() {
 }
 
 void AssistiveBus::offer() {
-    bool inTime = false;
+    std::optional<std::string> usable;
     {
         std::unique_lock lock(mutex_);
-        inTime =
-            done_ || (heard_ && finished_.wait_for(lock, FinishWithin, [this] { return done_; }));
+        const Clock::time_point asked = Clock::now();
+        changed_.wait_until(lock, asked + FirstWordWithin, [this] { return done_ || heard_; });
+        if (heard_) {
+            changed_.wait_until(lock, asked + FinishWithin, [this] { return done_; });
+        }
+        usable = checked_;
     }
     stop(); // joined: from here no thread of ours reads the environment
-    if (!inTime || !answered_) {
-        return;
-    }
-    if (!accessibility_.empty()) {
-        qputenv("AT_SPI_BUS_ADDRESS", QByteArray::fromStdString(accessibility_));
-    } else {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(session_));
+    if (usable) {
+        qputenv("AT_SPI_BUS_ADDRESS", QByteArray::fromStdString(*usable));
     }
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sd_bus;
+struct sd_bus_message;
+
+namespace tempolumen::app {
+
+// Learns whether a bus answers, without ever waiting on it: one connection to a bus, each call
+// bounded by a deadline, given up at once when the wake descriptor becomes readable. It starts
+// nothing: addresses that would launch a process (autolaunch:, unixexec:) are refused before
+// the library sees them, and its calls start no service unless a call says so.
+class BusProbe {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // One method call, with string arguments only.
+    struct Call {
+        std::string destination;
+        std::string path;
+        std::string interface;
+        std::string member;
+        std::vector<std::string> arguments;
+        bool mayStartService = false;
+    };
+
+    // heard, if given, is called once, when the bus first sends something: it is there.
+    BusProbe(int wakeFd, Clock::time_point deadline, std::function<void()> heard = {});
+    ~BusProbe();
+    BusProbe(const BusProbe&) = delete;
+    BusProbe& operator=(const BusProbe&) = delete;
+
+    // Connects to the first address of the list that takes the connection, authenticates and
+    // says hello to the bus. False when none does in time.
+    bool open(const std::string& addresses);
+    // Whether the method returned (an error reply, a broken connection or the deadline: no).
+    bool answers(const Call& call);
+    // The method's boolean or string return; nothing where it returned something else.
+    std::optional<bool> askBool(const Call& call);
+    std::optional<std::string> askString(const Call& call);
+    // A property's boolean (a variant holding one).
+    std::optional<bool> askVariantBool(const Call& call);
+
+private:
+    sd_bus_message* await(const Call& call);
+    // Runs the connection until done() holds; false on the deadline, a wake or a broken bus.
+    template <typename Done> bool runUntil(Done done);
+
+    int wakeFd_;
+    Clock::time_point deadline_;
+    std::function<void()> heard_;
+    sd_bus* bus_ = nullptr;
+};
+
+} // namespace tempolumen::app
