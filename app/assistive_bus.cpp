@@ -163,8 +163,15 @@ void AssistiveBus::offer() {
         usable = checked_;
     }
     stop(); // joined: from here no thread of ours reads the environment
-    if (usable) {
-        qputenv("AT_SPI_BUS_ADDRESS", QByteArray::fromStdString(*usable));
+    if (!usable) {
+        return;
+    }
+    // Qt 6.4 registers on a bus given as AT_SPI_BUS_ADDRESS only once a session bus says a
+    // reader wants it: a bus named by the session bus is found there again.
+    if (!accessibility_.empty()) {
+        qputenv("AT_SPI_BUS_ADDRESS", QByteArray::fromStdString(accessibility_));
+    } else {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(session_));
     }
 }
 

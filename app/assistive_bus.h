@@ -12,14 +12,13 @@ namespace tempolumen::app {
 // The buses serve the program for assistive technology only, and only where the desktop offers
 // them. Qt would launch a session bus where there is none (dbus-launch --autolaunch), and waits
 // on the main thread for each answer of a bus that is slow or silent, 25 s a call, or without
-// end while it registers on one that stalls. So Qt is given no session bus at all, ever: a
-// thread of this class asks the session bus for the accessibility bus and whether a reader
-// wants it, then asks that bus and the registry on it whether they answer, while the program
-// starts. Qt is handed the accessibility bus directly, once all of that answered, by the time
-// the first window is built; it then reads nothing else (neither the session bus nor a
-// bus address left on the X root window). A failed round is tried again, each time a little
-// later; a bus that has begun to answer is given a moment to finish; a bus that does not answer
-// costs the program its accessibility, and nothing else.
+// end while it registers on one that stalls. So Qt is given no bus at first: a thread of this
+// class asks the session bus for the accessibility bus and whether a reader wants it, then asks
+// that bus and the registry on it whether they answer, while the program starts. Qt gets the
+// buses back only if all of that answered by the time the first window is built. A failed
+// round is tried again, each time a little later; a bus that has begun to answer is given a
+// moment to finish; a bus that does not answer costs the program its accessibility, and
+// nothing else.
 class AssistiveBus {
 public:
     // Takes the addresses out of the environment and starts asking. Before any other thread.
@@ -28,7 +27,7 @@ public:
     AssistiveBus(const AssistiveBus&) = delete;
     AssistiveBus& operator=(const AssistiveBus&) = delete;
 
-    // Before the first window: gives Qt the accessibility bus if it answered; else stops asking.
+    // Before the first window: gives Qt the buses if they answered; else stops asking.
     void offer();
 
 private:
