@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# No bus state holds the program: with the accessibility bus alive and its registry stopped, and
+# with a stale accessibility-bus address on the root window naming a socket that never answers,
+# the dialog comes up, the strip chases after Return, and F12 ends the program.
+# shellcheck source=tests/e2e/lib.sh
+source "$E2E_LIB"
+# shellcheck source=tests/e2e/private_bus.sh
+source "$(dirname "${BASH_SOURCE[0]}")/private_bus.sh"
+
+e2e_begin bus_states
+if ! lacking=$(bus_missing_tools); then
+    e2e_log "skipped: a private session bus needs $lacking"
+    exit 77
+fi
+REGISTRY_PID=""
+trap '[[ -n $REGISTRY_PID ]] && kill -CONT "$REGISTRY_PID" 2>/dev/null; bus_stop; e2e_cleanup' EXIT
+e2e_start_x
+e2e_start_wm openbox || true
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+# held_by_nothing NAME: the dialog, the strip chasing after Return, and the end after F12 and
+# Return, each well within what one of Qt's bus calls would wait (25 s).
+held_by_nothing() {
+    local name=$1 file="$E2E_TMP/chase-$1.txt"
+    e2e_start_program
+    if ! e2e_wait_window "$DIALOG_TITLE" 15 >/dev/null; then
+        e2e_fail "$name: the about dialog comes up"
+        return
+    fi
+    e2e_pass "$name: the about dialog comes up"
+    xdotool key Return
+    if ! STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 15); then
+        e2e_fail "$name: the strip comes up after Return"
+        return
+    fi
+    xdotool mousemove $(($(lamp_x 6) + 64)) "$(lamp_y 6)"
+    e2e_watch_lamps 2300 "$file"
+    e2e_check_chase "$name: the strip chases" "$file" +1 400 700 "$RED" 3
+    xdotool key F12
+    e2e_dismiss_dialog
+    e2e_wait_exit 15
+    e2e_expect_exit_code "$name: the program ends with code" 0
+}
+
+e2e_step "the accessibility bus alive, its registry stopped"
+bus_start_session "$E2E_TMP/bus" || e2e_fatal "a private session bus starts"
+bus_start_accessibility
+export DBUS_SESSION_BUS_ADDRESS=$SESSION_BUS_ADDRESS
+# A reader's first question starts the registry.
+/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' || true
+a11y=$(bus_call --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | grep -o '"unix[^"]*"' |
+    tr -d '"')
+REGISTRY_PID=$(dbus-send --bus="$a11y" --print-reply --dest=org.freedesktop.DBus \
+    /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
+    string:org.a11y.atspi.Registry 2>/dev/null | awk '/uint32/ {print $2}')
+[[ -n "$REGISTRY_PID" ]] || e2e_fatal "the registry runs on the accessibility bus"
+kill -STOP "$REGISTRY_PID"
+held_by_nothing "registry stopped"
+kill -CONT "$REGISTRY_PID"
+REGISTRY_PID=""
+bus_stop
+
+e2e_step "a stale accessibility-bus address on the root window, a live session bus"
+bus_start_session "$E2E_TMP/bus2" || e2e_fatal "a private session bus starts"
+export DBUS_SESSION_BUS_ADDRESS=$SESSION_BUS_ADDRESS
+bus_start_mute "$E2E_TMP/gone-a11y-bus" || e2e_fatal "the mute socket listens"
+xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "unix:path=$E2E_TMP/gone-a11y-bus"
+held_by_nothing "stale root-window address"
+xprop -root -remove AT_SPI_BUS
+bus_stop
+e2e_finish
