@@ -340,7 +340,7 @@ void TestBusProbe::aBusThatSendsWithoutEnd() {
     QFETCH(int, wakeMs);
 
     std::string flood;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 4096; ++i) {
         flood += Message(4, 0, "s", stringBody(":1.7")).bytes();
     }
     ScriptedBus bus(Ok, {helloReply()}, flood);
