@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# No bus state holds the program: with the accessibility bus alive and its registry stopped, and
-# with a stale accessibility-bus address on the root window naming a socket that never answers,
-# the dialog comes up, the strip chases after Return, and F12 ends the program.
+# No bus state holds the program: with the accessibility bus alive and its registry stopped, with
+# a stale accessibility-bus address on the root window naming a socket that never answers, and
+# with a session bus that answers every message 100-300 ms late, the dialog comes up, the strip
+# chases after Return, and F12 ends the program. The slow bus delays accessibility, and does not
+# cost it: a reader finds the program.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 # shellcheck source=tests/e2e/private_bus.sh
@@ -58,6 +60,35 @@ kill -STOP "$REGISTRY_PID"
 held_by_nothing "registry stopped"
 kill -CONT "$REGISTRY_PID"
 REGISTRY_PID=""
+bus_stop
+
+# A reader on the accessibility bus finds the program.
+reader_finds_program() {
+    /usr/bin/python3 -c '
+import sys, pyatspi
+sys.exit(0 if any(a is not None and a.name == "Tempolumen" for a in pyatspi.Registry.getDesktop(0)) else 1)
+' 2>/dev/null
+}
+
+e2e_step "a session bus that answers every message 100-300 ms late"
+bus_start_session "$E2E_TMP/bus3" || e2e_fatal "a private session bus starts"
+bus_start_accessibility
+bus_start_slow "$E2E_TMP/slow-bus" "$E2E_TMP/bus3/session-bus" || e2e_fatal "the slow bus listens"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/slow-bus"
+e2e_start_program
+e2e_wait_window "$DIALOG_TITLE" 15 >/dev/null || e2e_fail "slow bus: the about dialog comes up"
+# The reader asks the bus directly, not through the slow way in.
+DBUS_SESSION_BUS_ADDRESS=$SESSION_BUS_ADDRESS e2e_wait_for 30 reader_finds_program ||
+    e2e_fail "slow bus: a reader finds the program"
+e2e_dismiss_dialog
+STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 15) || e2e_fail "slow bus: the strip comes up"
+xdotool mousemove $(($(lamp_x 6) + 64)) "$(lamp_y 6)"
+e2e_watch_lamps 2300 "$E2E_TMP/chase-slow.txt"
+e2e_check_chase "slow bus: the strip chases" "$E2E_TMP/chase-slow.txt" +1 400 700 "$RED" 3
+xdotool key F12
+e2e_dismiss_dialog
+e2e_wait_exit 15
+e2e_expect_exit_code "slow bus: the program ends with code" 0
 bus_stop
 
 e2e_step "a stale accessibility-bus address on the root window, a live session bus"
