@@ -31,26 +31,28 @@ constexpr std::chrono::milliseconds FirstPause{50};
 constexpr std::chrono::milliseconds LongestPause{800};
 
 struct Round {
-    bool answered = false;             // a round to trust, whatever it found
-    std::optional<std::string> usable; // the accessibility bus, its registry there
+    bool answered = false; // a round to trust, whatever it found
+    bool usable = false;   // an accessibility bus a reader wants, its registry there
 };
 
-bool readerWanted(BusProbe& session) {
+// Whether a reader wants the accessibility bus, as Qt decides it; nothing when the session bus
+// did not say.
+std::optional<bool> readerWanted(BusProbe& session) {
     if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
         return true; // Qt's own switch for readers that do not say they run
     }
+    std::optional<bool> wanted;
     for (const char* property : {"ScreenReaderEnabled", "IsEnabled"}) {
-        if (session
-                .askVariantBool({"org.a11y.Bus",
-                                 "/org/a11y/bus",
-                                 "org.freedesktop.DBus.Properties",
-                                 "Get",
-                                 {"org.a11y.Status", property}})
-                .value_or(false)) {
-            return true;
+        const std::optional<bool> on = session.askVariantBool({"org.a11y.Bus",
+                                                               "/org/a11y/bus",
+                                                               "org.freedesktop.DBus.Properties",
+                                                               "Get",
+                                                               {"org.a11y.Status", property}});
+        if (on) {
+            wanted = wanted.value_or(false) || *on;
         }
     }
-    return false;
+    return wanted;
 }
 
 // The accessibility bus where the registry answers on it, given directly or as the session bus
@@ -72,8 +74,15 @@ Round askOnce(const std::string& session, const std::string& accessibility, int 
         if (!launched) {
             return {};
         }
-        if (!*launched || !readerWanted(bus)) {
-            return {true, std::nullopt};
+        if (!*launched) {
+            return {true, false};
+        }
+        const std::optional<bool> wanted = readerWanted(bus);
+        if (!wanted) {
+            return {};
+        }
+        if (!*wanted) {
+            return {true, false};
         }
         const std::optional<std::string> named =
             bus.askString({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", {}});
@@ -93,7 +102,7 @@ Round askOnce(const std::string& session, const std::string& accessibility, int 
                                               true})) {
         return {};
     }
-    return {true, address};
+    return {true, true};
 }
 
 } // namespace
@@ -133,7 +142,7 @@ void AssistiveBus::ask() {
         }
     }
     const std::lock_guard lock(mutex_);
-    checked_ = round.usable;
+    usable_ = round.usable;
     done_ = true;
     changed_.notify_all();
 }
@@ -152,7 +161,7 @@ void AssistiveBus::stop() {
 }
 
 void AssistiveBus::offer() {
-    std::optional<std::string> usable;
+    bool usable = false;
     {
         std::unique_lock lock(mutex_);
         const Clock::time_point asked = Clock::now();
@@ -160,7 +169,7 @@ void AssistiveBus::offer() {
         if (heard_) {
             changed_.wait_until(lock, asked + FinishWithin, [this] { return done_; });
         }
-        usable = checked_;
+        usable = usable_;
     }
     stop(); // joined: from here no thread of ours reads the environment
     if (!usable) {

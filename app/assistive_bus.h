@@ -3,7 +3,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -11,8 +10,8 @@ namespace tempolumen::app {
 
 // The buses serve the program for assistive technology only, and only where the desktop offers
 // them. Qt would launch a session bus where there is none (dbus-launch --autolaunch), and waits
-// on the main thread for each answer of a bus that is slow or silent, 25 s a call, or without
-// end while it registers on one that stalls. So Qt is given no bus at first: a thread of this
+// on the main thread for each answer of a bus that is slow or silent, 25 s a call, its
+// registration with a stopped registry included. So Qt is given no bus at first: a thread of this
 // class asks the session bus for the accessibility bus and whether a reader wants it, then asks
 // that bus and the registry on it whether they answer, while the program starts. Qt gets the
 // buses back only if all of that answered by the time the first window is built. A failed
@@ -41,7 +40,7 @@ private:
     std::condition_variable changed_;
     bool heard_ = false; // a bus has said something
     bool done_ = false;
-    std::optional<std::string> checked_; // the accessibility bus, once it and its registry answered
+    bool usable_ = false; // the buses, the registry included, answered
     std::thread asking_;
 };
 
