@@ -25,7 +25,7 @@ constexpr std::chrono::seconds GiveUpAfter{5};
 // loaded desktop at login answers each message some 100-300 ms late; one that never answers is
 // not waited for beyond the first).
 constexpr std::chrono::milliseconds FirstWordWithin{500};
-constexpr std::chrono::seconds FinishWithin{2};
+constexpr std::chrono::seconds FinishWithin{3};
 // A round that failed (a bus not yet listening, a registry still starting) is asked again.
 constexpr std::chrono::milliseconds FirstPause{50};
 constexpr std::chrono::milliseconds LongestPause{800};
@@ -61,6 +61,9 @@ Round askOnce(const std::string& session, const std::string& accessibility, int 
               const std::function<void()>& heard) {
     const Clock::time_point deadline = Clock::now() + GiveUpAfter;
     std::string address = accessibility;
+    if (!BusProbe::triesAny(address.empty() ? session : address)) {
+        return {true, false}; // autolaunch: and the like never will answer: not asked again
+    }
     if (address.empty()) {
         BusProbe bus(wakeFd, deadline, heard);
         if (!bus.open(session)) {

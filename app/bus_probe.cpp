@@ -82,6 +82,17 @@ template <typename Done> bool BusProbe::runUntil(Done done) {
     }
 }
 
+bool BusProbe::triesAny(const std::string& addresses) {
+    for (std::size_t at = 0; at <= addresses.size();) {
+        const std::size_t end = std::min(addresses.find(';', at), addresses.size());
+        if (isUnixSocket(addresses.substr(at, end - at))) {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
 bool BusProbe::open(const std::string& addresses) {
     std::size_t at = 0;
     while (at <= addresses.size()) {

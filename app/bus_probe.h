@@ -35,6 +35,8 @@ public:
     BusProbe(const BusProbe&) = delete;
     BusProbe& operator=(const BusProbe&) = delete;
 
+    // Whether the list holds an address that open() would try at all.
+    static bool triesAny(const std::string& addresses);
     // Connects to the first address of the list that takes the connection, authenticates and
     // says hello to the bus. False when none does in time.
     bool open(const std::string& addresses);

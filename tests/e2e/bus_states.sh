@@ -75,8 +75,13 @@ bus_start_session "$E2E_TMP/bus3" || e2e_fatal "a private session bus starts"
 bus_start_accessibility
 bus_start_slow "$E2E_TMP/slow-bus" "$E2E_TMP/bus3/session-bus" || e2e_fatal "the slow bus listens"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/slow-bus"
+t0=$(date +%s%N)
 e2e_start_program
-e2e_wait_window "$DIALOG_TITLE" 15 >/dev/null || e2e_fail "slow bus: the about dialog comes up"
+if e2e_wait_window "$DIALOG_TITLE" 15 >/dev/null; then
+    e2e_log "   slow bus: the dialog is on the screen after $((($(date +%s%N) - t0) / 1000000)) ms"
+else
+    e2e_fail "slow bus: the about dialog comes up"
+fi
 # The reader asks the bus directly, not through the slow way in.
 DBUS_SESSION_BUS_ADDRESS=$SESSION_BUS_ADDRESS e2e_wait_for 30 reader_finds_program ||
     e2e_fail "slow bus: a reader finds the program"

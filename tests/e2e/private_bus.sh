@@ -86,36 +86,62 @@ while True:
 bus_start_slow() {
     local path=$1 target=$2 i
     /usr/bin/python3 -c '
-import random, socket, sys, threading, time
+import queue, random, socket, sys, threading, time
 server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 server.bind(sys.argv[1])
 server.listen(64)
 
-def pump(source, sink, late):
+def close(*ends):
+    for end in ends:
+        try:
+            end.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+def pump(source, sink):
+    try:
+        while True:
+            data = source.recv(65536)
+            if not data:
+                break
+            sink.sendall(data)
+    except OSError:
+        pass
+    close(source, sink)
+
+# Each chunk leaves 100-300 ms after it came, and never before the one ahead of it.
+def late_pump(source, sink):
+    waiting = queue.Queue()
+    def deliver():
+        while True:
+            due, data = waiting.get()
+            if data is None:
+                break
+            time.sleep(max(0.0, due - time.monotonic()))
+            try:
+                sink.sendall(data)
+            except OSError:
+                break
+        close(source, sink)
+    threading.Thread(target=deliver, daemon=True).start()
     due = 0.0
     try:
         while True:
             data = source.recv(65536)
             if not data:
                 break
-            if late:
-                due = max(due, time.monotonic() + random.uniform(0.1, 0.3))
-                time.sleep(max(0.0, due - time.monotonic()))
-            sink.sendall(data)
+            due = max(due, time.monotonic() + random.uniform(0.1, 0.3))
+            waiting.put((due, data))
     except OSError:
         pass
-    for end in (source, sink):
-        try:
-            end.shutdown(socket.SHUT_RDWR)
-        except OSError:
-            pass
+    waiting.put((0.0, None))
 
 while True:
     client = server.accept()[0]
     bus = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     bus.connect(sys.argv[2])
-    threading.Thread(target=pump, args=(client, bus, False), daemon=True).start()
-    threading.Thread(target=pump, args=(bus, client, True), daemon=True).start()
+    threading.Thread(target=pump, args=(client, bus), daemon=True).start()
+    threading.Thread(target=late_pump, args=(bus, client), daemon=True).start()
 ' "$path" "$target" &
     SLOW_BUS_PID=$!
     for ((i = 0; i < 100; i++)); do
