@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace tempolumen::app {
 namespace {
@@ -35,24 +36,46 @@ struct Round {
     bool usable = false;   // an accessibility bus a reader wants, its registry there
 };
 
-// Whether a reader wants the accessibility bus, as Qt decides it; nothing when the session bus
-// did not say.
-std::optional<bool> readerWanted(BusProbe& session) {
-    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
-        return true; // Qt's own switch for readers that do not say they run
+// The session bus's word on the accessibility bus, its questions asked at once: whether it runs,
+// whether a reader wants it (either property, as Qt reads them; or Qt's own switch for readers
+// that do not say so) and its address (for one that does not run: no such name, nothing
+// started). The address, where it may be used.
+Round askSession(BusProbe& bus, std::string& address) {
+    const std::string a11y = "org.a11y.Bus";
+    const std::string path = "/org/a11y/bus";
+    const std::string properties = "org.freedesktop.DBus.Properties";
+    const std::vector<BusProbe::Reply> replies = bus.askAll({
+        {"org.freedesktop.DBus",
+         "/org/freedesktop/DBus",
+         "org.freedesktop.DBus",
+         "NameHasOwner",
+         {a11y}},
+        {a11y, path, properties, "Get", {"org.a11y.Status", "ScreenReaderEnabled"}},
+        {a11y, path, properties, "Get", {"org.a11y.Status", "IsEnabled"}},
+        {a11y, path, a11y, "GetAddress", {}},
+    });
+    const std::optional<bool> launched = replies[0].boolean;
+    if (!launched) {
+        return {};
     }
-    std::optional<bool> wanted;
-    for (const char* property : {"ScreenReaderEnabled", "IsEnabled"}) {
-        const std::optional<bool> on = session.askVariantBool({"org.a11y.Bus",
-                                                               "/org/a11y/bus",
-                                                               "org.freedesktop.DBus.Properties",
-                                                               "Get",
-                                                               {"org.a11y.Status", property}});
-        if (on) {
-            wanted = wanted.value_or(false) || *on;
+    if (!*launched) {
+        return {true, false};
+    }
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        const std::optional<bool>& reader = replies[1].property;
+        const std::optional<bool>& enabled = replies[2].property;
+        if (!reader && !enabled) {
+            return {};
+        }
+        if (!reader.value_or(false) && !enabled.value_or(false)) {
+            return {true, false};
         }
     }
-    return wanted;
+    if (!replies[3].text) {
+        return {};
+    }
+    address = *replies[3].text;
+    return {true, true};
 }
 
 // The accessibility bus where the registry answers on it, given directly or as the session bus
@@ -69,40 +92,21 @@ Round askOnce(const std::string& session, const std::string& accessibility, int 
         if (!bus.open(session)) {
             return {};
         }
-        const std::optional<bool> launched = bus.askBool({"org.freedesktop.DBus",
-                                                          "/org/freedesktop/DBus",
-                                                          "org.freedesktop.DBus",
-                                                          "NameHasOwner",
-                                                          {"org.a11y.Bus"}});
-        if (!launched) {
-            return {};
+        const Round said = askSession(bus, address);
+        if (!said.usable) {
+            return said;
         }
-        if (!*launched) {
-            return {true, false};
-        }
-        const std::optional<bool> wanted = readerWanted(bus);
-        if (!wanted) {
-            return {};
-        }
-        if (!*wanted) {
-            return {true, false};
-        }
-        const std::optional<std::string> named =
-            bus.askString({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", {}});
-        if (!named) {
-            return {};
-        }
-        address = *named;
     }
     BusProbe a11y(wakeFd, deadline, heard);
     // Qt's first call goes to the registry, and would start it: so may this one, which waits
     // for it instead of Qt's main thread.
-    if (!a11y.open(address) || !a11y.answers({"org.a11y.atspi.Registry",
-                                              "/org/a11y/atspi/accessible/root",
-                                              "org.freedesktop.DBus.Peer",
-                                              "Ping",
-                                              {},
-                                              true})) {
+    if (!a11y.open(address) || !a11y.ask({"org.a11y.atspi.Registry",
+                                          "/org/a11y/atspi/accessible/root",
+                                          "org.freedesktop.DBus.Peer",
+                                          "Ping",
+                                          {},
+                                          true})
+                                    .returned) {
         return {};
     }
     return {true, true};

@@ -115,65 +115,71 @@ bool BusProbe::open(const std::string& addresses) {
     return false;
 }
 
-sd_bus_message* BusProbe::await(const Call& call) {
+bool BusProbe::send(const Call& call, sd_bus_message** reply, sd_bus_slot** pending) {
     const auto left =
         std::chrono::duration_cast<std::chrono::microseconds>(deadline_ - Clock::now());
     sd_bus_message* message = nullptr;
     if (bus_ == nullptr || left.count() <= 0 ||
         sd_bus_message_new_method_call(bus_, &message, call.destination.c_str(), call.path.c_str(),
                                        call.interface.c_str(), call.member.c_str()) < 0) {
-        return nullptr;
+        return false;
     }
     const MessageRef sent{message};
-    if (sd_bus_message_set_auto_start(message, call.mayStartService ? 1 : 0) < 0 ||
-        std::any_of(call.arguments.begin(), call.arguments.end(), [message](const auto& text) {
-            return sd_bus_message_append_basic(message, 's', text.c_str()) < 0;
-        })) {
-        return nullptr;
-    }
-    sd_bus_message* reply = nullptr;
-    sd_bus_slot* pending = nullptr;
-    if (sd_bus_call_async(bus_, &pending, message, keepReply, &reply,
-                          static_cast<std::uint64_t>(left.count())) < 0) {
-        return nullptr;
-    }
-    runUntil([&reply] { return reply != nullptr; });
-    sd_bus_slot_unref(pending); // a call still waiting is forgotten with it
-    if (reply != nullptr && sd_bus_message_is_method_error(reply, nullptr) > 0) {
-        reply = sd_bus_message_unref(reply);
-    }
-    return reply;
+    return sd_bus_message_set_auto_start(message, call.mayStartService ? 1 : 0) >= 0 &&
+           std::none_of(call.arguments.begin(), call.arguments.end(),
+                        [message](const auto& text) {
+                            return sd_bus_message_append_basic(message, 's', text.c_str()) < 0;
+                        }) &&
+           sd_bus_call_async(bus_, pending, message, keepReply, reply,
+                             static_cast<std::uint64_t>(left.count())) >= 0;
 }
 
-bool BusProbe::answers(const Call& call) {
-    return MessageRef{await(call)}.message != nullptr;
+std::vector<BusProbe::Reply> BusProbe::askAll(const std::vector<Call>& calls) {
+    std::vector<sd_bus_message*> received(calls.size(), nullptr);
+    std::vector<sd_bus_slot*> pending(calls.size(), nullptr);
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (!send(calls[i], &received[i], &pending[i])) {
+            pending[i] = sd_bus_slot_unref(pending[i]);
+        }
+    }
+    runUntil([&] {
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (pending[i] != nullptr && received[i] == nullptr) {
+                return false;
+            }
+        }
+        return true;
+    });
+    std::vector<Reply> replies(calls.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        sd_bus_slot_unref(pending[i]); // a call still waiting is forgotten with it
+        const MessageRef reply{received[i]};
+        if (reply.message == nullptr ||
+            sd_bus_message_is_method_error(reply.message, nullptr) > 0) {
+            continue;
+        }
+        Reply& read = replies[i];
+        read.returned = true;
+        int flag = 0;
+        if (sd_bus_message_rewind(reply.message, 1) >= 0 &&
+            sd_bus_message_read(reply.message, "b", &flag) > 0) {
+            read.boolean = flag != 0;
+        }
+        const char* text = nullptr;
+        if (sd_bus_message_rewind(reply.message, 1) >= 0 &&
+            sd_bus_message_read(reply.message, "s", &text) > 0) {
+            read.text = std::string(text);
+        }
+        if (sd_bus_message_rewind(reply.message, 1) >= 0 &&
+            sd_bus_message_read(reply.message, "v", "b", &flag) > 0) {
+            read.property = flag != 0;
+        }
+    }
+    return replies;
 }
 
-std::optional<bool> BusProbe::askBool(const Call& call) {
-    const MessageRef reply{await(call)};
-    int value = 0;
-    if (reply.message == nullptr || sd_bus_message_read(reply.message, "b", &value) <= 0) {
-        return std::nullopt;
-    }
-    return value != 0;
-}
-
-std::optional<bool> BusProbe::askVariantBool(const Call& call) {
-    const MessageRef reply{await(call)};
-    int value = 0;
-    if (reply.message == nullptr || sd_bus_message_read(reply.message, "v", "b", &value) <= 0) {
-        return std::nullopt;
-    }
-    return value != 0;
-}
-
-std::optional<std::string> BusProbe::askString(const Call& call) {
-    const MessageRef reply{await(call)};
-    const char* value = nullptr;
-    if (reply.message == nullptr || sd_bus_message_read(reply.message, "s", &value) <= 0) {
-        return std::nullopt;
-    }
-    return std::string(value);
+BusProbe::Reply BusProbe::ask(const Call& call) {
+    return askAll({call}).front();
 }
 
 } // namespace tempolumen::app

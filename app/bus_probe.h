@@ -8,6 +8,7 @@
 
 struct sd_bus;
 struct sd_bus_message;
+struct sd_bus_slot;
 
 namespace tempolumen::app {
 
@@ -40,16 +41,20 @@ public:
     // Connects to the first address of the list that takes the connection, authenticates and
     // says hello to the bus. False when none does in time.
     bool open(const std::string& addresses);
-    // Whether the method returned (an error reply, a broken connection or the deadline: no).
-    bool answers(const Call& call);
-    // The method's boolean or string return; nothing where it returned something else.
-    std::optional<bool> askBool(const Call& call);
-    std::optional<std::string> askString(const Call& call);
-    // A property's boolean (a variant holding one).
-    std::optional<bool> askVariantBool(const Call& call);
+    // What a method returned, read each way the check asks for; all empty where it did not
+    // return (an error reply, a broken connection, the deadline).
+    struct Reply {
+        bool returned = false;
+        std::optional<bool> boolean;
+        std::optional<std::string> text;
+        std::optional<bool> property; // a variant holding a boolean
+    };
+    Reply ask(const Call& call);
+    // Sends all the calls at once and waits for every reply: one round trip for them all.
+    std::vector<Reply> askAll(const std::vector<Call>& calls);
 
 private:
-    sd_bus_message* await(const Call& call);
+    bool send(const Call& call, sd_bus_message** reply, sd_bus_slot** pending);
     // Runs the connection until done() holds; false on the deadline, a wake or a broken bus.
     template <typename Done> bool runUntil(Done done);
 

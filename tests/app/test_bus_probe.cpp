@@ -355,11 +355,13 @@ void TestBusProbe::aBusThatSendsWithoutEnd() {
     {
         BusProbe probe(wake.fds[0], BusProbe::Clock::now() + std::chrono::milliseconds(deadlineMs));
         if (probe.open(bus.address())) { // unless the flood came first
-            QVERIFY(!probe.answers({"org.freedesktop.DBus",
-                                    "/org/freedesktop/DBus",
-                                    "org.freedesktop.DBus.Peer",
-                                    "Ping",
-                                    {}}));
+            QVERIFY(!probe
+                         .ask({"org.freedesktop.DBus",
+                               "/org/freedesktop/DBus",
+                               "org.freedesktop.DBus.Peer",
+                               "Ping",
+                               {}})
+                         .returned);
         }
     } // the connection closed: the bus stops sending
     if (waker.joinable()) {
@@ -367,8 +369,8 @@ void TestBusProbe::aBusThatSendsWithoutEnd() {
     }
 }
 
-// The value a call returns, as each kind of question reads it; a reply of another kind, an
-// error or a reply that is not there is no value.
+// The value a call returns, read each way the check asks for; a reply of another kind, an error
+// or a reply that is not there is no value.
 void TestBusProbe::replyValues_data() {
     QTest::addColumn<QByteArray>("signature");
     QTest::addColumn<QByteArray>("body");
@@ -429,13 +431,16 @@ void TestBusProbe::replyValues() {
     const WakePipe wake;
     BusProbe probe(wake.fds[0], BusProbe::Clock::now() + std::chrono::seconds(20));
     QVERIFY(probe.open(bus.address()));
+    // Three calls at once, each answered with its own reply of the row.
     const BusProbe::Call call{"org.example", "/", "org.example", "Value", {}};
-    const std::optional<std::string> text = probe.askString(call);
-    QCOMPARE(text ? QString::fromStdString(*text) : QStringLiteral("-"), asString);
-    const std::optional<bool> flag = probe.askBool(call);
-    QCOMPARE(flag ? int{*flag} : -1, asBool);
-    const std::optional<bool> property = probe.askVariantBool(call);
-    QCOMPARE(property ? int{*property} : -1, asVariantBool);
+    const std::vector<BusProbe::Reply> replies = probe.askAll({call, call, call});
+    QCOMPARE(replies.size(), std::size_t{3});
+    for (const BusProbe::Reply& reply : replies) {
+        QCOMPARE(reply.returned, type == 2);
+        QCOMPARE(reply.text ? QString::fromStdString(*reply.text) : QStringLiteral("-"), asString);
+        QCOMPARE(reply.boolean ? int{*reply.boolean} : -1, asBool);
+        QCOMPARE(reply.property ? int{*reply.property} : -1, asVariantBool);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBusProbe)
