@@ -22,10 +22,9 @@ using Clock = BusProbe::Clock;
 constexpr char NoBus[] = "disabled:";
 // One round of questions; the answer only counts before the first window anyway.
 constexpr std::chrono::seconds GiveUpAfter{5};
-// How long the first window waits for the buses to say a first word, and then to finish (a
-// loaded desktop at login answers each message some 100-300 ms late; one that never answers is
-// not waited for beyond the first).
-constexpr std::chrono::milliseconds FirstWordWithin{500};
+// How long the first window waits for buses that have fallen silent (a loaded desktop at login
+// answers each message some 100-300 ms late), and for buses that keep answering at all.
+constexpr std::chrono::milliseconds QuietFor{600};
 constexpr std::chrono::seconds FinishWithin{3};
 // A round that failed (a bus not yet listening, a registry still starting) is asked again.
 constexpr std::chrono::milliseconds FirstPause{50};
@@ -137,7 +136,7 @@ AssistiveBus::~AssistiveBus() {
 void AssistiveBus::ask() {
     const auto heard = [this] {
         const std::lock_guard lock(mutex_);
-        heard_ = true;
+        lastWord_ = Clock::now();
         changed_.notify_all();
     };
     Round round;
@@ -172,9 +171,13 @@ void AssistiveBus::offer() {
     {
         std::unique_lock lock(mutex_);
         const Clock::time_point asked = Clock::now();
-        changed_.wait_until(lock, asked + FirstWordWithin, [this] { return done_ || heard_; });
-        if (heard_) {
-            changed_.wait_until(lock, asked + FinishWithin, [this] { return done_; });
+        while (!done_) {
+            const Clock::time_point until =
+                std::min(asked + FinishWithin, std::max(asked, lastWord_) + QuietFor);
+            if (Clock::now() >= until) {
+                break;
+            }
+            changed_.wait_until(lock, until);
         }
         usable = usable_;
     }

@@ -15,9 +15,8 @@ namespace tempolumen::app {
 // class asks the session bus for the accessibility bus and whether a reader wants it, then asks
 // that bus and the registry on it whether they answer, while the program starts. Qt gets the
 // buses back only if all of that answered by the time the first window is built. A failed
-// round is tried again, each time a little later; a bus that has begun to answer is given a
-// moment to finish; a bus that does not answer costs the program its accessibility, and
-// nothing else.
+// round is tried again, each time a little later; buses that keep answering are given a moment
+// to finish; a bus that falls silent costs the program its accessibility, and nothing else.
 class AssistiveBus {
 public:
     // Takes the addresses out of the environment and starts asking. Before any other thread.
@@ -38,7 +37,7 @@ private:
     int wake_[2] = {-1, -1};
     std::mutex mutex_;
     std::condition_variable changed_;
-    bool heard_ = false; // a bus has said something
+    std::chrono::steady_clock::time_point lastWord_; // when a bus last said something
     bool done_ = false;
     bool usable_ = false; // the buses, the registry included, answered
     std::thread asking_;

@@ -77,7 +77,7 @@ template <typename Done> bool BusProbe::runUntil(Done done) {
             return false;
         }
         if ((fds[0].revents & POLLIN) != 0 && heard_) {
-            std::exchange(heard_, nullptr)();
+            heard_();
         }
     }
 }

@@ -30,7 +30,7 @@ public:
         bool mayStartService = false;
     };
 
-    // heard, if given, is called once, when the bus first sends something: it is there.
+    // heard, if given, is called each time the bus has sent something: it is there, and busy.
     BusProbe(int wakeFd, Clock::time_point deadline, std::function<void()> heard = {});
     ~BusProbe();
     BusProbe(const BusProbe&) = delete;

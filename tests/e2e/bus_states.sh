@@ -23,13 +23,14 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # held_by_nothing NAME: the dialog, the strip chasing after Return, and the end after F12 and
 # Return, each well within what one of Qt's bus calls would wait (25 s).
 held_by_nothing() {
-    local name=$1 file="$E2E_TMP/chase-$1.txt"
+    local name=$1 file="$E2E_TMP/chase-$1.txt" t0
+    t0=$(date +%s%N)
     e2e_start_program
     if ! e2e_wait_window "$DIALOG_TITLE" 15 >/dev/null; then
         e2e_fail "$name: the about dialog comes up"
         return
     fi
-    e2e_pass "$name: the about dialog comes up"
+    e2e_pass "$name: the about dialog comes up after $((($(date +%s%N) - t0) / 1000000)) ms"
     xdotool key Return
     if ! STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 15); then
         e2e_fail "$name: the strip comes up after Return"
