@@ -1,56 +1,114 @@
 #include "app/assistive_bus.h"
 
-#include "app/bus_wire.h"
+#include "app/bus_probe.h"
 
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <functional>
+#include <poll.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace tempolumen::app {
 namespace {
 
+using Clock = BusProbe::Clock;
+
 // An address libdbus refuses at once, without starting anything: no bus for Qt.
 constexpr char NoBus[] = "disabled:";
-// Long enough for any bus that is there; the answer only counts before the first window anyway.
+// One round of questions; the answer only counts before the first window anyway.
 constexpr std::chrono::seconds GiveUpAfter{5};
-// How long the first window waits for a bus that has begun to answer (a busy machine's
-// scheduler can hold a live bus back that long; one that never answers is not waited for).
-constexpr std::chrono::seconds FinishWithin{2};
+// How long the first window waits for buses that have fallen silent (a loaded desktop at login
+// answers each message some 100-300 ms late), and for buses that keep answering at all.
+constexpr std::chrono::milliseconds QuietFor{600};
+constexpr std::chrono::seconds FinishWithin{3};
+// A round that failed (a bus not yet listening, a registry still starting) is asked again.
+constexpr std::chrono::milliseconds FirstPause{50};
+constexpr std::chrono::milliseconds LongestPause{800};
 
-// Whether the buses answer: the accessibility bus given directly, or the session bus and, if
-// the desktop runs the accessibility bus's launcher, that bus too (Qt will connect to it).
-bool answers(const std::string& session, const std::string& accessibility, int wakeFd,
-             std::atomic<bool>& heard) {
-    const BusWire::Clock::time_point deadline = BusWire::Clock::now() + GiveUpAfter;
-    if (!accessibility.empty()) {
-        BusWire a11y(wakeFd, deadline, &heard);
-        return a11y.open(accessibility);
+struct Round {
+    bool answered = false; // a round to trust, whatever it found
+    bool usable = false;   // an accessibility bus a reader wants, its registry there
+};
+
+// The session bus's word on the accessibility bus, its questions asked at once: whether it runs,
+// whether a reader wants it (either property, as Qt reads them; or Qt's own switch for readers
+// that do not say so) and its address (for one that does not run: no such name, nothing
+// started). The address, where it may be used.
+Round askSession(BusProbe& bus, std::string& address) {
+    const std::string a11y = "org.a11y.Bus";
+    const std::string path = "/org/a11y/bus";
+    const std::string properties = "org.freedesktop.DBus.Properties";
+    const std::vector<BusProbe::Reply> replies = bus.askAll({
+        {"org.freedesktop.DBus",
+         "/org/freedesktop/DBus",
+         "org.freedesktop.DBus",
+         "NameHasOwner",
+         {a11y}},
+        {a11y, path, properties, "Get", {"org.a11y.Status", "ScreenReaderEnabled"}},
+        {a11y, path, properties, "Get", {"org.a11y.Status", "IsEnabled"}},
+        {a11y, path, a11y, "GetAddress", {}},
+    });
+    const std::optional<bool> launched = replies[0].boolean;
+    if (!launched) {
+        return {};
     }
-    BusWire bus(wakeFd, deadline, &heard);
-    if (!bus.open(session)) {
-        return false;
+    if (!*launched) {
+        return {true, false};
     }
-    const std::optional<BusWire::Reply> launched =
-        bus.call({"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                  "NameHasOwner", std::string("org.a11y.Bus")});
-    const std::optional<bool> running = launched ? launched->asBool() : std::nullopt;
-    if (!running) {
-        return false;
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        const std::optional<bool>& reader = replies[1].property;
+        const std::optional<bool>& enabled = replies[2].property;
+        if (!reader && !enabled) {
+            return {};
+        }
+        if (!reader.value_or(false) && !enabled.value_or(false)) {
+            return {true, false};
+        }
     }
-    if (!*running) {
-        return true; // no accessibility bus now; Qt watches for one from here on
+    if (!replies[3].text) {
+        return {};
     }
-    const std::optional<BusWire::Reply> reply =
-        bus.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", std::nullopt});
-    const std::optional<std::string> address = reply ? reply->asString() : std::nullopt;
-    if (!address) {
-        return false;
+    address = *replies[3].text;
+    return {true, true};
+}
+
+// The accessibility bus where the registry answers on it, given directly or as the session bus
+// names it, and only if a reader wants it (as Qt decides).
+Round askOnce(const std::string& session, const std::string& accessibility, int wakeFd,
+              const std::function<void()>& heard) {
+    const Clock::time_point deadline = Clock::now() + GiveUpAfter;
+    std::string address = accessibility;
+    if (!BusProbe::triesAny(address.empty() ? session : address)) {
+        return {true, false}; // autolaunch: and the like never will answer: not asked again
     }
-    BusWire a11y(wakeFd, deadline);
-    return a11y.open(*address);
+    if (address.empty()) {
+        BusProbe bus(wakeFd, deadline, heard);
+        if (!bus.open(session)) {
+            return {};
+        }
+        const Round said = askSession(bus, address);
+        if (!said.usable) {
+            return said;
+        }
+    }
+    BusProbe a11y(wakeFd, deadline, heard);
+    // Qt's first call goes to the registry, and would start it: so may this one, which waits
+    // for it instead of Qt's main thread.
+    if (!a11y.open(address) || !a11y.ask({"org.a11y.atspi.Registry",
+                                          "/org/a11y/atspi/accessible/root",
+                                          "org.freedesktop.DBus.Peer",
+                                          "Ping",
+                                          {},
+                                          true})
+                                    .returned) {
+        return {};
+    }
+    return {true, true};
 }
 
 } // namespace
@@ -65,12 +123,7 @@ AssistiveBus::AssistiveBus()
         return;
     }
     try {
-        asking_ = std::thread([this] {
-            answered_ = answers(session_, accessibility_, wake_[0], heard_);
-            const std::lock_guard lock(mutex_);
-            done_ = true;
-            finished_.notify_all();
-        });
+        asking_ = std::thread([this] { ask(); });
     } catch (const std::system_error&) {
         done_ = true; // no thread to spare (ulimit -u): no accessibility, as with no answer
     }
@@ -78,6 +131,26 @@ AssistiveBus::AssistiveBus()
 
 AssistiveBus::~AssistiveBus() {
     stop();
+}
+
+void AssistiveBus::ask() {
+    const auto heard = [this] {
+        const std::lock_guard lock(mutex_);
+        lastWord_ = Clock::now();
+        changed_.notify_all();
+    };
+    Round round;
+    for (std::chrono::milliseconds pause = FirstPause;; pause = std::min(pause * 2, LongestPause)) {
+        round = askOnce(session_, accessibility_, wake_[0], heard);
+        pollfd wake{wake_[0], POLLIN, 0};
+        if (round.answered || ::poll(&wake, 1, static_cast<int>(pause.count())) != 0) {
+            break;
+        }
+    }
+    const std::lock_guard lock(mutex_);
+    usable_ = round.usable;
+    done_ = true;
+    changed_.notify_all();
 }
 
 void AssistiveBus::stop() {
@@ -94,16 +167,26 @@ void AssistiveBus::stop() {
 }
 
 void AssistiveBus::offer() {
-    bool inTime = false;
+    bool usable = false;
     {
         std::unique_lock lock(mutex_);
-        inTime =
-            done_ || (heard_ && finished_.wait_for(lock, FinishWithin, [this] { return done_; }));
+        const Clock::time_point asked = Clock::now();
+        while (!done_) {
+            const Clock::time_point until =
+                std::min(asked + FinishWithin, std::max(asked, lastWord_) + QuietFor);
+            if (Clock::now() >= until) {
+                break;
+            }
+            changed_.wait_until(lock, until);
+        }
+        usable = usable_;
     }
     stop(); // joined: from here no thread of ours reads the environment
-    if (!inTime || !answered_) {
+    if (!usable) {
         return;
     }
+    // Qt 6.4 registers on a bus given as AT_SPI_BUS_ADDRESS only once a session bus says a
+    // reader wants it: a bus named by the session bus is found there again.
     if (!accessibility_.empty()) {
         qputenv("AT_SPI_BUS_ADDRESS", QByteArray::fromStdString(accessibility_));
     } else {

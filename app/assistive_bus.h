@@ -1,6 +1,6 @@
 #pragma once
 
-#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -8,14 +8,15 @@
 
 namespace tempolumen::app {
 
-// The session bus serves the program for assistive technology only, and only where the desktop
-// offers one (DBUS_SESSION_BUS_ADDRESS set). Qt would otherwise launch a bus where there is
-// none (dbus-launch --autolaunch) and wait for each answer of one that does not answer, 25 s a
-// call, before the first window shows. So Qt is given no bus at first; a thread asks the
-// desktop's buses (the session bus, and the accessibility bus it names) whether they answer,
-// while the program starts, and Qt gets the addresses back only if they all did by the time the
-// first window is built (a bus that has begun to answer by then is given a moment to finish). A
-// bus that does not answer costs the program its accessibility, and nothing else.
+// The buses serve the program for assistive technology only, and only where the desktop offers
+// them. Qt would launch a session bus where there is none (dbus-launch --autolaunch), and waits
+// on the main thread for each answer of a bus that is slow or silent, 25 s a call, its
+// registration with a stopped registry included. So Qt is given no bus at first: a thread of this
+// class asks the session bus for the accessibility bus and whether a reader wants it, then asks
+// that bus and the registry on it whether they answer, while the program starts. Qt gets the
+// buses back only if all of that answered by the time the first window is built. A failed
+// round is tried again, each time a little later; buses that keep answering are given a moment
+// to finish; a bus that falls silent costs the program its accessibility, and nothing else.
 class AssistiveBus {
 public:
     // Takes the addresses out of the environment and starts asking. Before any other thread.
@@ -28,16 +29,17 @@ public:
     void offer();
 
 private:
+    void ask();
     void stop();
 
     std::string session_;
     std::string accessibility_;
     int wake_[2] = {-1, -1};
-    std::atomic<bool> heard_ = false;    // the bus has said something
-    std::atomic<bool> answered_ = false; // and everything asked
-    bool done_ = false;
     std::mutex mutex_;
-    std::condition_variable finished_;
+    std::condition_variable changed_;
+    std::chrono::steady_clock::time_point lastWord_; // when a bus last said something
+    bool done_ = false;
+    bool usable_ = false; // the buses, the registry included, answered
     std::thread asking_;
 };
 

@@ -1,5 +1,6 @@
 #include "app/startup_checks.h"
 
+#include "toolkit/base/quoted.h"
 #include "toolkit/x11/display_probe.h"
 
 #include <QByteArray>
@@ -25,9 +26,7 @@ constexpr int FilesNeeded = 32;
 // to start and Qt waits for it for ever.
 constexpr rlim_t AddressSpaceNeeded = rlim_t{256} << 20;
 
-std::string quoted(const QByteArray& text) {
-    return '"' + text.toStdString() + '"';
-}
+using toolkit::quoted;
 
 // Opens FilesNeeded descriptors at once and lets them go: the limit, what the program inherited
 // and what is already open all count, as they will later.

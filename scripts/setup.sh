@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for the given needs: build, run, test, screenshot.
 # build is what the program and its package need (libxcb for the window manager hints the program
-# sets itself, file for CPack's scan of the libraries the binary links); the benchmark's X11 client library and the damage extension's xcb library (built
-# by ./test.sh and bench/run.sh) are test needs.
+# sets itself, sd-bus for the start-up bus check, file for CPack's scan of the libraries the binary
+# links); the benchmark's X11 client library and the damage extension's xcb library (built by
+# ./test.sh and bench/run.sh) are test needs.
 # Usage: scripts/setup.sh build run [test] [tidy]
 set -euo pipefail
 
 declare -A NEEDS=(
-    [build]="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev libxcb1-dev dpkg-dev file"
+    [build]="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev libxcb1-dev libsystemd-dev dpkg-dev file"
     [run]="libqt6gui6 fonts-dseg fonts-dejavu-core"
     [test]="libx11-dev libxcb-damage0-dev xvfb xauth xdotool x11-utils wmctrl openbox i3-wm icewm metacity file desktop-file-utils appstream lintian devscripts man-db clang-format-14 shellcheck strace dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca speech-dispatcher procps"
     [tidy]="clang-tidy-14"

@@ -6,12 +6,14 @@
 #   bus_start_session DIR      # SESSION_BUS_ADDRESS; the daemon's pid in SESSION_BUS_PID
 #   bus_start_accessibility    # the launcher and its bus, accessibility switched on
 #   bus_start_mute PATH        # a socket that accepts and never answers; MUTE_BUS_PID
+#   bus_start_slow PATH SOCKET # SOCKET's bus behind PATH, each answer 100-300 ms late; SLOW_BUS_PID
 #   bus_stop                   # ends what was started here
 
 SESSION_BUS_ADDRESS=""
 SESSION_BUS_PID=""
 A11Y_LAUNCHER_PID=""
 MUTE_BUS_PID=""
+SLOW_BUS_PID=""
 readonly A11Y_LAUNCHER=/usr/libexec/at-spi-bus-launcher
 
 # Prints what is missing for the private buses, if anything; fails then.
@@ -79,11 +81,81 @@ while True:
     return 1
 }
 
+# A loaded desktop at login: what the client sends goes through at once, what the bus sends back
+# arrives 100-300 ms late, in order.
+bus_start_slow() {
+    local path=$1 target=$2 i
+    /usr/bin/python3 -c '
+import queue, random, socket, sys, threading, time
+server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+server.bind(sys.argv[1])
+server.listen(64)
+
+def close(*ends):
+    for end in ends:
+        try:
+            end.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+def pump(source, sink):
+    try:
+        while True:
+            data = source.recv(65536)
+            if not data:
+                break
+            sink.sendall(data)
+    except OSError:
+        pass
+    close(source, sink)
+
+# Each chunk leaves 100-300 ms after it came, and never before the one ahead of it.
+def late_pump(source, sink):
+    waiting = queue.Queue()
+    def deliver():
+        while True:
+            due, data = waiting.get()
+            if data is None:
+                break
+            time.sleep(max(0.0, due - time.monotonic()))
+            try:
+                sink.sendall(data)
+            except OSError:
+                break
+        close(source, sink)
+    threading.Thread(target=deliver, daemon=True).start()
+    due = 0.0
+    try:
+        while True:
+            data = source.recv(65536)
+            if not data:
+                break
+            due = max(due, time.monotonic() + random.uniform(0.1, 0.3))
+            waiting.put((due, data))
+    except OSError:
+        pass
+    waiting.put((0.0, None))
+
+while True:
+    client = server.accept()[0]
+    bus = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    bus.connect(sys.argv[2])
+    threading.Thread(target=pump, args=(client, bus), daemon=True).start()
+    threading.Thread(target=late_pump, args=(bus, client), daemon=True).start()
+' "$path" "$target" &
+    SLOW_BUS_PID=$!
+    for ((i = 0; i < 100; i++)); do
+        [[ -S "$path" ]] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 bus_stop() {
     local pid
-    for pid in "$A11Y_LAUNCHER_PID" "$SESSION_BUS_PID" "$MUTE_BUS_PID"; do
+    for pid in "$A11Y_LAUNCHER_PID" "$SESSION_BUS_PID" "$MUTE_BUS_PID" "$SLOW_BUS_PID"; do
         [[ -n "$pid" ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
-    A11Y_LAUNCHER_PID="" SESSION_BUS_PID="" MUTE_BUS_PID=""
+    A11Y_LAUNCHER_PID="" SESSION_BUS_PID="" MUTE_BUS_PID="" SLOW_BUS_PID=""
     return 0
 }

@@ -88,8 +88,10 @@ e2e_step "a session bus that takes the connection and never answers"
 bus_start_mute "$E2E_TMP/mute-bus" || e2e_fatal "the mute bus listens"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/mute-bus"
 run_once "mute bus"
-# Loosely: Qt alone waited 25 s for each of its calls.
-e2e_expect_between "the dialog with a mute bus (ms; $bare_ms without a bus)" "${STARTED_MS:-x}" 0 10000
+# Under the check's own 5 s deadline, with room for its 0.6 s wait on a silent bus: a check that
+# waited its whole deadline (or Qt, 25 s a call) fails here.
+e2e_expect_between "the dialog with a mute bus (ms; $bare_ms without a bus)" "${STARTED_MS:-x}" 0 \
+    $((bare_ms + 4000))
 bus_stop
 
 e2e_step "a session bus that answers: used for assistive technology only"

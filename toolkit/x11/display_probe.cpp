@@ -1,15 +1,12 @@
 #include "toolkit/x11/display_probe.h"
 
+#include "toolkit/base/quoted.h"
 #include "toolkit/x11/x11_screen.h"
 
 #include <xcb/xcb.h>
 
 namespace tempolumen::toolkit {
 namespace {
-
-std::string quoted(const QByteArray& text) {
-    return '"' + text.toStdString() + '"';
-}
 
 const xcb_visualtype_t* visualOf(const xcb_screen_t& screen, xcb_visualid_t id) {
     for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0;
