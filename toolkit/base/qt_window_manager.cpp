@@ -43,12 +43,20 @@ void QtWindowManager::askPlace(QWidget& window, QPoint client) {
     window.move(client + (window.frameGeometry().topLeft() - window.geometry().topLeft()));
 }
 
+void QtWindowManager::moveByUser(QWidget& window, QPoint client) {
+    askPlace(window, client);
+}
+
 void QtWindowManager::askSize(QWidget& window, QSize size) {
     window.resize(size);
 }
 
 bool QtWindowManager::beginSystemMove(QWidget&, QPoint) {
     return false; // no manager to hand a move to
+}
+
+void QtWindowManager::beginKeyboardMove(QWidget&, std::function<void()> otherwise) {
+    otherwise();
 }
 
 void QtWindowManager::giveKeyboard(QWidget& window) {

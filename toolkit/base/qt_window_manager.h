@@ -16,8 +16,10 @@ public:
     QRect primaryMonitor() const override;
     std::optional<ScreenPlace> placeOf(const QWidget& window) const override;
     void askPlace(QWidget& window, QPoint client) override;
+    void moveByUser(QWidget& window, QPoint client) override;
     void askSize(QWidget& window, QSize size) override;
     bool beginSystemMove(QWidget& window, QPoint pressRoot) override;
+    void beginKeyboardMove(QWidget& window, std::function<void()> otherwise) override;
     void giveKeyboard(QWidget& window) override;
     void markModalDialog(QWidget& dialog, const QWidget* owner) override;
     void unmarkModalDialog(QWidget& dialog) override;

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -33,10 +34,16 @@ struct ScreenPlace {
 //                     wide its frame is; none for a window not made yet
 //   askPlace          asks for the window's client at this place, past Qt, which drops a request
 //                     for where it believes the window already is
+//   moveByUser        asks for the window's client at this place for a move the user makes (the
+//                     window following the pointer), which a manager lets go as far as its own
+//                     moves, where it holds a window's own request on the screen
 //   askSize           asks for the window's client at this size, its place left as it is
 //   beginSystemMove   hands a drag begun by a press of the first button (at this root position)
 //                     over to the manager; false where no manager takes it, and the window then
 //                     follows the pointer itself
+//   beginKeyboardMove hands the system menu's Move (no button held) over to the manager, which
+//                     then moves the window by the keys and the pointer until a click or Return;
+//                     where no manager takes it, `otherwise` runs (at once, or once it is clear)
 //   giveKeyboard      gives the window the keyboard now, whatever changed the focus since
 //   markModalDialog   the hints that make a window a modal dialog of `owner`, and their removal
 //   placeBackWhenShown
@@ -62,8 +69,10 @@ public:
     virtual QRect primaryMonitor() const = 0;
     virtual std::optional<ScreenPlace> placeOf(const QWidget& window) const = 0;
     virtual void askPlace(QWidget& window, QPoint client) = 0;
+    virtual void moveByUser(QWidget& window, QPoint client) = 0;
     virtual void askSize(QWidget& window, QSize size) = 0;
     virtual bool beginSystemMove(QWidget& window, QPoint pressRoot) = 0;
+    virtual void beginKeyboardMove(QWidget& window, std::function<void()> otherwise) = 0;
     virtual void giveKeyboard(QWidget& window) = 0;
     virtual void markModalDialog(QWidget& dialog, const QWidget* owner) = 0;
     virtual void unmarkModalDialog(QWidget& dialog) = 0;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <qdrawutil.h>
 
 namespace tempolumen::toolkit {
@@ -44,7 +45,13 @@ void CaptionBar::showSystemMenu() {
     if (chosen == close) {
         form_->Close();
     } else if (chosen == move) {
-        beginManualMove(QCursor::pos());
+        const QPoint pointer = QCursor::pos();
+        WindowManager::current().beginKeyboardMove(*form_,
+                                                   [bar = QPointer<CaptionBar>(this), pointer] {
+                                                       if (bar != nullptr && bar->isVisible()) {
+                                                           bar->beginManualMove(pointer);
+                                                       }
+                                                   });
     }
 }
 
@@ -95,7 +102,7 @@ void CaptionBar::mousePressEvent(QMouseEvent* event) {
 
 void CaptionBar::mouseMoveEvent(QMouseEvent* event) {
     if (manualMove_) {
-        WindowManager::current().askPlace(
+        WindowManager::current().moveByUser(
             *form_, clientStart_ + (event->globalPosition().toPoint() - pointerStart_));
     }
 }

@@ -11,16 +11,10 @@
 namespace tempolumen::toolkit {
 namespace {
 
-// In the order of Atom.
 constexpr std::array<const char*, static_cast<std::size_t>(Atom::Count)> Names{
-    "WM_PROTOCOLS",         "WM_DELETE_WINDOW", "WM_TAKE_FOCUS",
-    "WM_CHANGE_STATE",      "XdndEnter",        "XdndPosition",
-    "XdndStatus",           "XdndLeave",        "XdndDrop",
-    "XdndFinished",         "_XEMBED",          "MANAGER",
-    "_QT_CLOSE_CONNECTION", "_NET_SUPPORTED",   "_NET_SUPPORTING_WM_CHECK",
-    "_NET_ACTIVE_WINDOW",   "_NET_WM_STATE",    "_NET_WM_STATE_MODAL",
-    "_NET_WM_MOVERESIZE",   "_NET_WM_PING",     "_NET_WM_SYNC_REQUEST",
-    "_NET_WM_CONTEXT_HELP",
+#define TEMPOLUMEN_ATOM_NAME(name) #name,
+    TEMPOLUMEN_X11_ATOMS(TEMPOLUMEN_ATOM_NAME)
+#undef TEMPOLUMEN_ATOM_NAME
 };
 
 } // namespace

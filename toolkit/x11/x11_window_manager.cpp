@@ -1,9 +1,11 @@
 #include "toolkit/x11/x11_window_manager.h"
 
 #include "toolkit/x11/atoms.h"
+#include "toolkit/x11/grab_watch.h"
 #include "toolkit/x11/x11_screen.h"
 #include "toolkit/x11/xcb_reply.h"
 
+#include <QCursor>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -22,7 +24,14 @@ namespace {
 // _NET_WM_MOVERESIZE's direction for a move by the pointer, and the source of a normal
 // application.
 constexpr std::uint32_t MoveByPointer = 8;
+constexpr std::uint32_t MoveByKeyboard = 10;
+constexpr std::uint32_t CancelMove = 11;
 constexpr std::uint32_t FromApplication = 1;
+// _NET_MOVERESIZE_WINDOW's word for a request that stands for the user's own action (a pager's),
+// its flags for x and y given, and the gravity that places the client itself at the point.
+constexpr std::uint32_t FromUser = 2U << 12U;
+constexpr std::uint32_t XAndYGiven = (1U << 8U) | (1U << 9U);
+constexpr std::uint32_t ClientAtPoint = XCB_GRAVITY_STATIC;
 
 bool made(const QWidget& window) {
     return window.testAttribute(Qt::WA_WState_Created) && window.internalWinId() != 0;
@@ -106,6 +115,31 @@ void X11WindowManager::askPlace(QWidget& window, QPoint client) {
     xcb_flush(screen_.connection);
 }
 
+void X11WindowManager::moveByUser(QWidget& window, QPoint client) {
+    const xcb_atom_t moveWindow = atoms_[Atom::_NET_MOVERESIZE_WINDOW];
+    if (!made(window) || !managerSupports(moveWindow)) {
+        askPlace(window, client); // none, or one that knows no other way: a request it is
+        return;
+    }
+    sendToManager(idOf(window), moveWindow,
+                  {ClientAtPoint | XAndYGiven | FromUser, static_cast<std::uint32_t>(client.x()),
+                   static_cast<std::uint32_t>(client.y()), 0, 0});
+}
+
+void X11WindowManager::sendToManager(std::uint32_t window, std::uint32_t type,
+                                     const std::array<std::uint32_t, 5>& data) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(screen_.connection, 0, screen_.root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(screen_.connection);
+}
+
 void X11WindowManager::askSize(QWidget& window, QSize size) {
     if (!made(window)) {
         QtWindowManager::askSize(window, size);
@@ -140,25 +174,36 @@ bool X11WindowManager::beginSystemMove(QWidget& window, QPoint pressRoot) {
     }
     xcb_connection_t* connection = screen_.connection;
     const QPoint press = nativePoint(window, pressRoot);
-    // The press's position, from which the manager measures the pointer's moves: not where the
-    // window is (Qt's own request from a press in a native child window names that).
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = idOf(window);
-    message.type = moveResize;
-    message.data.data32[0] = static_cast<std::uint32_t>(press.x());
-    message.data.data32[1] = static_cast<std::uint32_t>(press.y());
-    message.data.data32[2] = MoveByPointer;
-    message.data.data32[3] = XCB_BUTTON_INDEX_1;
-    message.data.data32[4] = FromApplication;
     // The press grabbed the pointer for this client; the manager cannot take it while it holds.
     xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
-    xcb_send_event(connection, 0, screen_.root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    // The press's position, from which the manager measures the pointer's moves: not where the
+    // window is (Qt's own request from a press in a native child window names that).
+    sendToManager(idOf(window), moveResize,
+                  {static_cast<std::uint32_t>(press.x()), static_cast<std::uint32_t>(press.y()),
+                   MoveByPointer, XCB_BUTTON_INDEX_1, FromApplication});
     return true;
+}
+
+void X11WindowManager::beginKeyboardMove(QWidget& window, std::function<void()> otherwise) {
+    // A manager that offers no Move of its own (a tiling one) takes the request and does
+    // nothing; so do some that offer one (a manager that knows only the pointer's moves).
+    const xcb_atom_t moveResize = atoms_[Atom::_NET_WM_MOVERESIZE];
+    if (!made(window) || !managerSupports(moveResize) ||
+        !managerSupports(atoms_[Atom::_NET_WM_ACTION_MOVE])) {
+        otherwise();
+        return;
+    }
+    const QPoint pointer = nativePoint(window, QCursor::pos());
+    sendToManager(idOf(window), moveResize,
+                  {static_cast<std::uint32_t>(pointer.x()), static_cast<std::uint32_t>(pointer.y()),
+                   MoveByKeyboard, 0, FromApplication});
+    // A manager that did not take the keyboard may still hold the pointer for a move it will not
+    // make: it lets go at the cancel, before the window moves itself.
+    GrabWatch::start(idOf(window),
+                     [this, id = idOf(window), moveResize, otherwise = std::move(otherwise)] {
+                         sendToManager(id, moveResize, {0, 0, CancelMove, 0, FromApplication});
+                         otherwise();
+                     });
 }
 
 void X11WindowManager::giveKeyboard(QWidget& window) {

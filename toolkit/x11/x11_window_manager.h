@@ -2,6 +2,9 @@
 
 #include "toolkit/base/qt_window_manager.h"
 
+#include <array>
+#include <cstdint>
+
 namespace tempolumen::toolkit {
 
 struct X11Screen;
@@ -17,8 +20,10 @@ public:
 
     std::optional<ScreenPlace> placeOf(const QWidget& window) const override;
     void askPlace(QWidget& window, QPoint client) override;
+    void moveByUser(QWidget& window, QPoint client) override;
     void askSize(QWidget& window, QSize size) override;
     bool beginSystemMove(QWidget& window, QPoint pressRoot) override;
+    void beginKeyboardMove(QWidget& window, std::function<void()> otherwise) override;
     void giveKeyboard(QWidget& window) override;
     void markModalDialog(QWidget& dialog, const QWidget* owner) override;
     void unmarkModalDialog(QWidget& dialog) override;
@@ -27,6 +32,9 @@ private:
     // Whether a manager runs that says it takes this request (its _NET_SUPPORTED).
     bool managerSupports(std::uint32_t atom) const;
     void setModalState(const QWidget& window, bool modal);
+    // A client message about the window to the manager, through the root window.
+    void sendToManager(std::uint32_t window, std::uint32_t type,
+                       const std::array<std::uint32_t, 5>& data);
 
     const X11Screen& screen_;
     const Atoms& atoms_;
