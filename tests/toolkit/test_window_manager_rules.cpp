@@ -1,16 +1,21 @@
 // What a window keeps to against the window manager, with a fake one: a style switch (which
 // makes the window anew) keeps its outer place and size, wherever the manager puts a new
 // window; a size given from outside is asked back, and a manager that insists wins after a few
-// rounds; maximised and full-screen states are left; a drag of the caption bar is the
-// manager's from the press's own place, or the window's own from where it really is.
+// rounds; maximised and full-screen states are left; a drag of the caption bar, and the system
+// menu's Move, are the manager's (from the press's own place), or the window's own from where
+// it really is.
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_main.h"
 #include "toolkit/forms/caption_bar.h"
 #include "toolkit/forms/tform.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <map>
 #include <memory>
 
 using namespace tempolumen;
@@ -55,6 +60,8 @@ private slots:
     void fillingTheScreenLeft();
     void captionDrag_data();
     void captionDrag();
+    void systemMenuMove_data();
+    void systemMenuMove();
 };
 
 void TestWindowManagerRules::styleSwitchKeepsPlaceAndSize_data() {
@@ -205,6 +212,67 @@ void TestWindowManagerRules::captionDrag() {
         QCOMPARE(manager.userMoves.back(), client + QPoint(20, 16));
         QCOMPARE(manager.placeOf(*form)->client, client + QPoint(20, 16));
     }
+}
+
+void TestWindowManagerRules::systemMenuMove_data() {
+    QTest::addColumn<bool>("managerMoves");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QPoint>("moved");
+    QTest::newRow("a manager takes it") << true << QString() << QPoint();
+    QTest::newRow("the window's own: the pointer, a click") << false << QString() << QPoint(50, 30);
+    QTest::newRow("the window's own: the pointer and arrows, Return")
+        << false << QStringLiteral("RRDU") << QPoint(70, 30);
+    QTest::newRow("the window's own: Escape puts it back")
+        << false << QStringLiteral("RE") << QPoint();
+}
+
+// The box's Move: handed to the manager as its keyboard move, or, where none takes it, the
+// window follows the pointer by 50,30 (and the arrows by 10 a press) from where it really is,
+// until a click or Return; after that the pointer moves it no more.
+void TestWindowManagerRules::systemMenuMove() {
+    QFETCH(bool, managerMoves);
+    QFETCH(QString, keys);
+    QFETCH(QPoint, moved);
+    FakeWindowManager manager;
+    manager.takesMoves = managerMoves;
+    manager.qtOffBy = QPoint(2, 18);
+    const auto form = shownForm();
+    QVERIFY(form != nullptr);
+    auto* bar = form->findChild<toolkit::CaptionBar*>();
+    QVERIFY(bar != nullptr);
+    const QPoint client = manager.placeOf(*form)->client;
+    const QPoint pointer = bar->mapToGlobal(QPoint(200, 9));
+    QCursor::setPos(pointer);
+    QTimer::singleShot(0, this, [] {
+        QWidget* menu = QApplication::activePopupWidget();
+        QVERIFY(menu != nullptr);
+        QTest::keyClick(menu, Qt::Key_M);
+    });
+    bar->showSystemMenu();
+    QCOMPARE(manager.keyboardMoves, 1);
+    auto moveTo = [bar](QPoint global) { QTest::mouseMove(bar, bar->mapFromGlobal(global)); };
+    moveTo(pointer + QPoint(25, 15));
+    moveTo(pointer + QPoint(50, 30));
+    if (managerMoves) {
+        QVERIFY(manager.userMoves.empty());
+        return;
+    }
+    QCOMPARE(manager.placeOf(*form)->client, client + QPoint(50, 30));
+    for (const QChar key : keys) {
+        static const std::map<QChar, Qt::Key> named{{u'R', Qt::Key_Right},
+                                                    {u'D', Qt::Key_Down},
+                                                    {u'U', Qt::Key_Up},
+                                                    {u'E', Qt::Key_Escape}};
+        QTest::keyClick(bar, named.at(key));
+    }
+    if (keys.isEmpty()) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->mapFromGlobal(pointer + QPoint(50, 30)));
+    } else if (!keys.endsWith(u'E')) {
+        QTest::keyClick(bar, Qt::Key_Return);
+    }
+    QCOMPARE(manager.placeOf(*form)->client, client + moved);
+    moveTo(pointer + QPoint(90, 90));
+    QCOMPARE(manager.placeOf(*form)->client, client + moved);
 }
 
 TEMPOLUMEN_TEST_MAIN(TestWindowManagerRules)
