@@ -421,11 +421,12 @@ TModalResult TForm::ShowModal() {
         ~Reenable() { now(); }
     } reenable(std::move(disabled));
 
-    if (!shownBefore_ && position_ == TPosition::poScreenCenter) {
-        move(std::max(0, (Screen().Width() - Width()) / 2),
-             std::max(0, (Screen().Height() - Height()) / 2));
+    // Centred at the first showing, and again at the first one on a screen that changed since:
+    // where the dialog was left may lie off the new one.
+    if (position_ == TPosition::poScreenCenter && centredOn_ != Screen().bounds()) {
+        centredOn_ = Screen().bounds();
+        move(TScreen::centredOn(*centredOn_, size()));
     }
-    shownBefore_ = true;
 
     const TApplication* app = TApplication::instance();
     markModalDialog(*this, app != nullptr ? app->MainForm() : nullptr);

@@ -188,7 +188,7 @@ private:
     QPointer<QWidget> lastFocus_;
     QMetaObject::Connection focusWatch_;
     TPopupMenu* popupMenu_ = nullptr;
-    bool shownBefore_ = false;
+    std::optional<QRect> centredOn_; // the screen the window was last centred on
     bool firingOnShow_ = false;
     int refusedSizes_ = 0;            // sizes taken back in a row
     std::optional<QPoint> placeBack_; // the outer place a re-made window must come back to
