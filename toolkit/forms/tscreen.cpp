@@ -1,7 +1,6 @@
 #include "toolkit/forms/tscreen.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "toolkit/base/window_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,17 +8,12 @@
 namespace tempolumen::toolkit {
 
 TScreen::TScreen() {
-    watchPrimary();
     lastSeen_ = bounds();
 }
 
-QRect TScreen::realBounds() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
-}
-
 QRect TScreen::bounds() const {
-    return override_ ? *override_ : realBounds();
+    watchManager();
+    return override_ ? *override_ : WindowManager::current().primaryMonitor();
 }
 
 void TScreen::setSizeOverride(std::optional<QSize> size) {
@@ -28,28 +22,21 @@ void TScreen::setSizeOverride(std::optional<QSize> size) {
 
 void TScreen::setBoundsOverride(std::optional<QRect> bounds) {
     override_ = bounds;
-    watchPrimary(); // a screen made before the application object starts watching here
     followChange();
 }
 
-void TScreen::watchPrimary() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
+void TScreen::watchManager() const {
+    const WindowManager& manager = WindowManager::current();
+    if (watched_ == &manager) {
         return;
     }
-    if (!watching_) {
-        watching_ = true;
-        // Another monitor made the primary one, or the primary one unplugged (Qt then names
-        // another): follow the new one.
-        connect(app, &QGuiApplication::primaryScreenChanged, this, [this] {
-            watchPrimary();
-            followChange();
-        });
-    }
-    disconnect(primaryWatch_);
-    if (QScreen* primary = QGuiApplication::primaryScreen()) {
-        primaryWatch_ = connect(primary, &QScreen::geometryChanged, this, &TScreen::followChange);
-    }
+    disconnect(managerWatch_);
+    watched_ = &manager;
+    // The manager tells of every monitor's change; the windows care for the primary one's. The
+    // one TScreen is never const itself, only this reading of it.
+    auto* self = const_cast<TScreen*>(this);
+    managerWatch_ =
+        connect(&manager, &WindowManager::monitorsChanged, self, &TScreen::followChange);
 }
 
 void TScreen::followChange() {

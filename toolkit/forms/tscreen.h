@@ -3,19 +3,18 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
 #include <optional>
 #include <string>
 
-class QScreen;
-
 namespace tempolumen::toolkit {
 
-// The screen the windows are laid out for: the primary monitor (the one RandR calls primary),
-// or one a test sets. Its top-left corner is where the windows' stored places count from, as
-// the desktop's origin is on a system with one screen.
+// The screen the windows are laid out for: the window manager's primary monitor (the one RandR
+// calls primary), or one a test sets. Its top-left corner is where the windows' stored places count
+// from, as the desktop's origin is on a system with one screen.
 class TScreen : public QObject {
     Q_OBJECT
 public:
@@ -51,14 +50,14 @@ signals:
     void Changed();
 
 private:
-    QRect realBounds() const;
-    void watchPrimary();
+    // Listens to the window manager the windows ask now (a test may have installed another).
+    void watchManager() const;
     void followChange();
 
     std::optional<QRect> override_;
     QRect lastSeen_;
-    QMetaObject::Connection primaryWatch_;
-    bool watching_ = false;
+    mutable QPointer<const QObject> watched_;
+    mutable QMetaObject::Connection managerWatch_;
 };
 
 TScreen& Screen();
