@@ -363,17 +363,24 @@ TModalResult TForm::ShowModal() {
 
     // Centred at the first showing, and again at the first one on a screen that changed since:
     // where the dialog was left may lie off the new one.
-    if (position_ == TPosition::poScreenCenter && centredOn_ != Screen().bounds()) {
+    const bool centred = position_ == TPosition::poScreenCenter && centredOn_ != Screen().bounds();
+    if (centred) {
         centredOn_ = Screen().bounds();
         move(TScreen::centredOn(*centredOn_, size()));
     }
 
     const TApplication* app = TApplication::instance();
-    WindowManager::current().markModalDialog(*this, app != nullptr ? app->MainForm() : nullptr);
+    WindowManager& manager = WindowManager::current();
+    manager.markModalDialog(*this, app != nullptr ? app->MainForm() : nullptr);
     QEventLoop loop;
     modalResult_ = mrNone;
     modalLoop_ = &loop;
     Show();
+    // Back where it was left, frame included: a manager may place a window shown again by its
+    // own policy, or put its frame where the window was, one frame further off each showing.
+    if (!centred && leftAt_) {
+        manager.placeBackWhenShown(*this, *leftAt_);
+    }
     raise();
     activateWindow();
     // Whatever gives the keyboard to a window this showing disabled (a window manager, another
@@ -391,8 +398,11 @@ TModalResult TForm::ShowModal() {
     modalLoop_ = nullptr;
 
     const bool wasActive = isActiveWindow();
+    if (const std::optional<ScreenPlace> place = manager.placeOf(*this)) {
+        leftAt_ = place->outer;
+    }
     Hide();
-    WindowManager::current().unmarkModalDialog(*this);
+    manager.unmarkModalDialog(*this);
     reenable.now();
     if (wasActive && activeBefore != nullptr && activeBefore->isVisible()) {
         activeBefore->activateWindow();

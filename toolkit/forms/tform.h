@@ -188,6 +188,7 @@ private:
     QMetaObject::Connection focusWatch_;
     TPopupMenu* popupMenu_ = nullptr;
     std::optional<QRect> centredOn_; // the screen the window was last centred on
+    std::optional<QPoint> leftAt_;   // the outer place its last modal showing ended at
     bool firingOnShow_ = false;
     TModalResult modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;
