@@ -718,3 +718,42 @@ e2e_start_resizable_x() {
     read -r ROOT_W ROOT_H <<<"$(e2e_geometry root | awk '{ print $3, $4 }')"
     e2e_log "   Xephyr on $DISPLAY (${ROOT_W}x${ROOT_H}, resizable)"
 }
+
+# e2e_start_awesome: awesome with its stock configuration (the system's rc.lua) on the test's
+# X server; 77 (skipped) with what it said where it cannot start.
+e2e_start_awesome() {
+    command -v awesome >/dev/null || { e2e_log "SKIP: awesome is not installed"; exit 77; }
+    # shellcheck disable=SC2034 # read by the scripts
+    E2E_WM=awesome
+    awesome >"$E2E_TMP/awesome.log" 2>&1 &
+    WM_PID=$!
+    if ! e2e_wait_for 10 e2e_wm_ready; then
+        e2e_log "SKIP: awesome did not start here: $(tail -n 3 "$E2E_TMP/awesome.log")"
+        exit 77
+    fi
+    e2e_log "   awesome is managing the windows"
+}
+
+# e2e_start_weston: weston with Xwayland, its output a window on the test's Xvfb, which takes
+# the input xdotool sends there; DISPLAY becomes Xwayland's, E2E_INPUT_DISPLAY the Xvfb's. (Its
+# headless back end has no seat, and Xwayland ends at the first input sent to it.) 77 (skipped)
+# with what it said where it cannot start.
+E2E_INPUT_DISPLAY=""
+e2e_start_weston() {
+    command -v weston >/dev/null && command -v Xwayland >/dev/null ||
+        { e2e_log "SKIP: weston or Xwayland is not installed"; exit 77; }
+    local log="$E2E_TMP/weston.log"
+    E2E_INPUT_DISPLAY=$DISPLAY
+    weston --backend=x11-backend.so --xwayland --socket="tempolumen-$$" \
+        --width="$ROOT_W" --height="$ROOT_H" --idle-time=0 >"$log" 2>&1 &
+    WM_PID=$!
+    if ! e2e_wait_for 10 grep -q 'xserver listening on display' "$log"; then
+        e2e_log "SKIP: weston did not start here: $(tail -n 3 "$log")"
+        exit 77
+    fi
+    DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log")
+    export DISPLAY
+    # shellcheck disable=SC2034 # read by the scripts
+    E2E_WM=weston
+    e2e_log "   weston with Xwayland on $DISPLAY, its input through $E2E_INPUT_DISPLAY"
+}
