@@ -740,8 +740,10 @@ e2e_start_awesome() {
 # with what it said where it cannot start.
 E2E_INPUT_DISPLAY=""
 e2e_start_weston() {
-    command -v weston >/dev/null && command -v Xwayland >/dev/null ||
-        { e2e_log "SKIP: weston or Xwayland is not installed"; exit 77; }
+    if ! command -v weston >/dev/null || ! command -v Xwayland >/dev/null; then
+        e2e_log "SKIP: weston or Xwayland is not installed"
+        exit 77
+    fi
     local log="$E2E_TMP/weston.log"
     E2E_INPUT_DISPLAY=$DISPLAY
     weston --backend=x11-backend.so --xwayland --socket="tempolumen-$$" \
