@@ -2,6 +2,7 @@
 
 #include "toolkit/base/window_manager.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWindow>
 
@@ -20,6 +21,7 @@ constexpr int SettleMs = 1500;
 PlaceBack::PlaceBack(WindowManager& manager, QWidget& window, QPoint outer)
     : QObject(window.windowHandle()), manager_(manager), window_(&window), outer_(outer) {
     window.windowHandle()->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
     settle_.setSingleShot(true);
     settle_.setInterval(SettleMs);
     connect(&settle_, &QTimer::timeout, this, &PlaceBack::finish);
@@ -42,6 +44,15 @@ void PlaceBack::whenShown(WindowManager& manager, QWidget& window, QPoint outer)
 }
 
 bool PlaceBack::eventFilter(QObject* watched, QEvent* event) {
+    // The user acts on the window (a press on its caption that moves it, the system menu's
+    // Move): where it goes from now on is the user's.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget != nullptr && window_ != nullptr && widget->window() == window_) {
+            finish();
+        }
+        return false;
+    }
     // On the screen, and after each move the manager makes while it settles the window.
     if (event->type() == QEvent::Expose || event->type() == QEvent::Move) {
         const auto* handle = qobject_cast<QWindow*>(watched);
@@ -93,6 +104,7 @@ void PlaceBack::finish() {
     if (auto* handle = qobject_cast<QWindow*>(parent())) {
         handle->removeEventFilter(this);
     }
+    QCoreApplication::instance()->removeEventFilter(this);
     settle_.stop();
     deleteLater();
 }
