@@ -4,7 +4,7 @@
 # below its top at its left edge, as wide as it; with the primary one at the origin, there. Then
 # a screen that changes its mode under the shown strip (1280x1024 to 1024x768): the strip takes
 # the new width, place and layout, also after F8, and the dialog is centred on the new screen.
-# No window manager: the places are the program's own.
+# Without a window manager the places are the program's own; openbox keeps them.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 e2e_begin monitors_and_screen_changes
@@ -27,13 +27,15 @@ expect_place() {
 }
 
 # on_monitors NAME WHAT PRIMARY-X PRIMARY-W PRIMARY-H MONITORS...: the dialog and then the strip
-# on a screen split into MONITORS, of which the primary one is at PRIMARY-X,0.
+# on a screen split into MONITORS, of which the primary one is at PRIMARY-X,0; under the window
+# manager MONITORS_WM where it is set.
 on_monitors() {
     local name=$1 what=$2 px=$3 pw=$4 ph=$5 dialog
     shift 5
     e2e_step "$what"
     E2E_XVFB_SCREENS="-screen 0 3200x1080x24" e2e_start_x
     e2e_start_monitors "$@"
+    [[ -n "${MONITORS_WM:-}" ]] && e2e_start_wm "$MONITORS_WM"
     e2e_start_program
     dialog=$(e2e_wait_window "$DIALOG_TITLE" 20) || e2e_fatal "$what: the about dialog comes"
     expect_place "$what: the dialog centred on the primary monitor" "$dialog" \
@@ -57,6 +59,9 @@ on_monitors right "two monitors, the primary one on the right" 1920 1280 1024 \
     A:1920x1080+0+0 B:1280x1024+1920+0:primary:output
 on_monitors origin "two monitors, the primary one at the origin" 0 1920 1080 \
     A:1920x1080+0+0:primary:output B:1280x1024+1920+0
+# A manager that keeps a window's own place (openbox's defaults) puts them there as well.
+MONITORS_WM=openbox on_monitors openbox "two monitors under openbox, the primary one on the right" \
+    1920 1280 1024 A:1920x1080+0+0 B:1280x1024+1920+0:primary:output
 
 e2e_step "the screen goes from 1280x1024 to 1024x768 under the shown strip"
 E2E_XVFB_SCREENS="-screen 0 1280x1024x24" e2e_start_x
