@@ -63,31 +63,43 @@ on_monitors origin "two monitors, the primary one at the origin" 0 1920 1080 \
 MONITORS_WM=openbox on_monitors openbox "two monitors under openbox, the primary one on the right" \
     1920 1280 1024 A:1920x1080+0+0 B:1280x1024+1920+0:primary:output
 
-e2e_step "the screen goes from 1280x1024 to 1024x768 under the shown strip"
-E2E_XVFB_SCREENS="-screen 0 1280x1024x24" e2e_start_x
-e2e_start_resizable_x 1280x1024
-e2e_start_to_strip
-expect_place "the strip at 1280x1024" "$STRIP_ID" "0 274 1280 $(strip_height 1280)"
-xrandr -s 1024x768 2>/dev/null
-e2e_wait_for 5 test "$(e2e_geometry root)" == "0 0 1024 768" || e2e_fatal "the screen took 1024x768"
-ROOT_W=1024 ROOT_H=768
-expect_place "the strip on the 1024-pixel screen" "$STRIP_ID" "0 274 1024 168"
-# The lamps at the 1024 layout's places (116-pixel circles at 90 + 128 (n - 1), 13 below the
-# client's top, a client 144 high): lib.sh's lamp positions are for it.
-xdotool mousemove 1000 700
-file="$E2E_TMP/chase.txt"
-e2e_watch_lamps 2300 "$file"
-e2e_check_chase "the chase at the 1024 layout's lamp places" "$file" +1 400 700 "$RED" 3
-shot strip-after-change
+# changed_screen [WM]: the screen goes from 1280x1024 to 1024x768 under the shown strip, then F8.
+changed_screen() {
+    local under=${1:+ under $1} dialog file="$E2E_TMP/chase.txt"
+    e2e_step "the screen goes from 1280x1024 to 1024x768 under the shown strip$under"
+    E2E_XVFB_SCREENS="-screen 0 1280x1024x24" e2e_start_x
+    e2e_start_resizable_x 1280x1024
+    [[ -n "${1:-}" ]] && e2e_start_wm "$1"
+    e2e_start_to_strip
+    expect_place "the strip at 1280x1024" "$STRIP_ID" "0 274 1280 $(strip_height 1280)"
+    xrandr -s 1024x768 2>/dev/null
+    e2e_wait_for 5 test "$(e2e_geometry root)" == "0 0 1024 768" ||
+        e2e_fatal "the screen took 1024x768"
+    ROOT_W=1024 ROOT_H=768
+    expect_place "the strip on the 1024-pixel screen" "$STRIP_ID" "0 274 1024 168"
+    # The lamps at the 1024 layout's places (116-pixel circles at 90 + 128 (n - 1), 13 below the
+    # client's top, a client 144 high): lib.sh's lamp positions are for it.
+    xdotool mousemove 1000 700
+    e2e_watch_lamps 2300 "$file"
+    e2e_check_chase "the chase at the 1024 layout's lamp places" "$file" +1 400 700 "$RED" 3
+    shot "strip-after-change${1:+-$1}"
 
-e2e_step "F8 after the change: the dialog centred on the new screen, the strip back in its place"
-xdotool key F8
-dialog=$(e2e_wait_window "$DIALOG_TITLE" 20) || e2e_fatal "F8 shows the about dialog"
-expect_place "the dialog centred on 1024x768" "$dialog" \
-    "$(( (1024 - dialog_w) / 2 )) $(( (768 - dialog_h) / 2 )) $dialog_w $dialog_h"
-e2e_dismiss_dialog
-STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 20) || e2e_fatal "the strip comes back after OK"
-expect_place "the strip after F8" "$STRIP_ID" "0 274 1024 168"
-e2e_watch_lamps 2300 "$file"
-e2e_check_chase "the chase after F8" "$file" +1 400 700 "$RED" 3
+    e2e_step "F8 after the change: the dialog centred on the new screen, the strip back$under"
+    xdotool key F8
+    dialog=$(e2e_wait_window "$DIALOG_TITLE" 20) || e2e_fatal "F8 shows the about dialog"
+    expect_place "the dialog centred on 1024x768" "$dialog" \
+        "$(( (1024 - dialog_w) / 2 )) $(( (768 - dialog_h) / 2 )) $dialog_w $dialog_h"
+    e2e_dismiss_dialog
+    STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 20) || e2e_fatal "the strip comes back after OK"
+    expect_place "the strip after F8" "$STRIP_ID" "0 274 1024 168"
+    e2e_watch_lamps 2300 "$file"
+    e2e_check_chase "the chase after F8" "$file" +1 400 700 "$RED" 3
+}
+
+changed_screen
+e2e_stop_pid "$APP_PID"
+APP_PID=""
+e2e_stop_pid "$XVFB_PID"
+XVFB_PID=""
+changed_screen openbox
 e2e_finish
