@@ -12,6 +12,8 @@ constexpr Qt::WindowStates Filling = Qt::WindowMaximized | Qt::WindowFullScreen;
 } // namespace
 
 void FixedSize::set(QSize size) {
+    refusals_ = 0;
+    askedBack_ = false;
     window_.setFixedSize(size);
 }
 
@@ -20,8 +22,17 @@ bool FixedSize::holds() const {
 }
 
 void FixedSize::sizeChanged() {
-    if (!holds() || window_.size() == window_.minimumSize()) {
+    if (!holds()) {
         refusals_ = 0;
+        return;
+    }
+    if (window_.size() == window_.minimumSize()) {
+        // The answer to the window's own request is no sign that the other side gave in: a
+        // client or manager that insists gives its size again, and the rounds go on counting.
+        if (!askedBack_) {
+            refusals_ = 0;
+        }
+        askedBack_ = false;
         return;
     }
     if (refusals_ >= MaxRefusals) {
@@ -35,6 +46,7 @@ void FixedSize::sizeChanged() {
             // window its size back.
             if (holds() && window_.size() != window_.minimumSize() &&
                 !(window_.windowState() & Filling)) {
+                askedBack_ = true;
                 WindowManager::current().askSize(window_, window_.minimumSize());
             }
         },

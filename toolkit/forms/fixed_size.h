@@ -27,7 +27,8 @@ private:
     bool holds() const;
 
     QWidget& window_;
-    int refusals_ = 0; // sizes taken back in a row
+    int refusals_ = 0;       // sizes taken back in a row
+    bool askedBack_ = false; // its own size asked for, not yet come back
 };
 
 } // namespace tempolumen::toolkit

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "toolkit/base/window_manager.h"
+
+#include <QPoint>
+#include <QSize>
+
+#include <optional>
+#include <vector>
+
+namespace tempolumen::test {
+
+// A window manager for the unit tests, in place of the program's while it lives. It keeps
+// Qt's idea of a window's place as the window's client place and draws a frame of `frame`
+// around it; what it is asked it notes, and answers as the X server reports: through Qt's window
+// system interface, as a configure notification would.
+class FakeWindowManager final : public toolkit::WindowManager {
+    Q_OBJECT
+public:
+    FakeWindowManager();
+    ~FakeWindowManager() override;
+    Q_DISABLE_COPY_MOVE(FakeWindowManager)
+
+    // How it behaves.
+    QPoint frame;                               // its frame's left and top edge
+    QPoint qtOffBy;                             // how far Qt's idea of a place is off the real
+    std::optional<QPoint> placesShownWindowsAt; // its own policy for a window that comes on
+    std::optional<QSize> insistsOn;             // gives this size back, whatever is asked
+    bool takesMoves = false;                    // makes the pointer's and the keyboard's moves
+    QRect primary{0, 0, 1024, 768};
+
+    // What it was asked.
+    std::vector<QPoint> placesAsked;
+    std::vector<QPoint> userMoves;
+    std::vector<QSize> sizesAsked;
+    std::vector<QPoint> systemMovePresses;
+    int keyboardMoves = 0;
+
+    // As the server reports a size or a client place it gave the window.
+    static void giveSize(QWidget& window, QSize size);
+    static void givePlace(QWidget& window, QPoint client);
+
+    QRect primaryMonitor() const override { return primary; }
+    std::optional<toolkit::ScreenPlace> placeOf(const QWidget& window) const override;
+    void askPlace(QWidget& window, QPoint client) override;
+    void moveByUser(QWidget& window, QPoint client) override;
+    void askSize(QWidget& window, QSize size) override;
+    bool beginSystemMove(QWidget& window, QPoint pressRoot) override;
+    void beginKeyboardMove(QWidget& window, std::function<void()> otherwise) override;
+    void giveKeyboard(QWidget&) override {}
+    void markModalDialog(QWidget&, const QWidget*) override {}
+    void unmarkModalDialog(QWidget&) override {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace tempolumen::test
