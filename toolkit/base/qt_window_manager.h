@@ -23,8 +23,6 @@ public:
     void giveKeyboard(QWidget& window) override;
     void markModalDialog(QWidget& dialog, const QWidget* owner) override;
     void unmarkModalDialog(QWidget& dialog) override;
-    // Qt knows no manager's frame: wherever the window is, it is placed.
-    bool placedByManager(const QWidget&) const override { return true; }
 
 private:
     void watchScreen(QScreen* screen);

@@ -78,7 +78,8 @@ public:
     virtual void giveKeyboard(QWidget& window) = 0;
     virtual void markModalDialog(QWidget& dialog, const QWidget* owner) = 0;
     virtual void unmarkModalDialog(QWidget& dialog) = 0;
-    virtual bool placedByManager(const QWidget& window) const = 0;
+    // Where no manager frames windows, wherever a window is, it is placed.
+    virtual bool placedByManager(const QWidget&) const { return true; }
 
     void placeBackWhenShown(QWidget& window, QPoint outer);
 
