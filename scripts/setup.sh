@@ -10,7 +10,7 @@ set -euo pipefail
 declare -A NEEDS=(
     [build]="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev libxcb1-dev libsystemd-dev dpkg-dev file"
     [run]="libqt6gui6 fonts-dseg fonts-dejavu-core"
-    [test]="libx11-dev libxcb-damage0-dev xvfb xauth xdotool x11-utils wmctrl openbox i3-wm icewm metacity file desktop-file-utils appstream lintian devscripts man-db clang-format-14 shellcheck strace dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca speech-dispatcher procps"
+    [test]="libx11-dev libxcb-damage0-dev xvfb xauth xdotool x11-utils wmctrl openbox i3-wm icewm metacity file desktop-file-utils appstream lintian devscripts man-db clang-format-14 shellcheck strace dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca speech-dispatcher procps x11-xserver-utils libxrandr2 xserver-xephyr awesome weston xwayland"
     [tidy]="clang-tidy-14"
     [screenshot]="xvfb xauth xdotool x11-utils imagemagick"
 )

@@ -46,6 +46,8 @@ struct ScreenPlace {
 //                     where no manager takes it, `otherwise` runs (at once, or once it is clear)
 //   giveKeyboard      gives the window the keyboard now, whatever changed the focus since
 //   markModalDialog   the hints that make a window a modal dialog of `owner`, and their removal
+//   placedByManager   whether the window stands where a manager put it: framed by one, or
+//                     none runs; a window just mapped may not be yet
 //   placeBackWhenShown
 //                     once the window is next on the screen, moves it so that its outer corner is
 //                     at `outer` again: for a window made anew, which a manager may place by its
@@ -76,6 +78,8 @@ public:
     virtual void giveKeyboard(QWidget& window) = 0;
     virtual void markModalDialog(QWidget& dialog, const QWidget* owner) = 0;
     virtual void unmarkModalDialog(QWidget& dialog) = 0;
+    // Where no manager frames windows, wherever a window is, it is placed.
+    virtual bool placedByManager(const QWidget&) const { return true; }
 
     void placeBackWhenShown(QWidget& window, QPoint outer);
 

@@ -361,18 +361,26 @@ TModalResult TForm::ShowModal() {
         ~Reenable() { now(); }
     } reenable(std::move(disabled));
 
-    if (!shownBefore_ && position_ == TPosition::poScreenCenter) {
-        move(std::max(0, (Screen().Width() - Width()) / 2),
-             std::max(0, (Screen().Height() - Height()) / 2));
+    // Centred at the first showing, and again at the first one on a screen that changed since:
+    // where the dialog was left may lie off the new one.
+    const bool centred = position_ == TPosition::poScreenCenter && centredOn_ != Screen().bounds();
+    if (centred) {
+        centredOn_ = Screen().bounds();
+        move(TScreen::centredOn(*centredOn_, size()));
     }
-    shownBefore_ = true;
 
     const TApplication* app = TApplication::instance();
-    WindowManager::current().markModalDialog(*this, app != nullptr ? app->MainForm() : nullptr);
+    WindowManager& manager = WindowManager::current();
+    manager.markModalDialog(*this, app != nullptr ? app->MainForm() : nullptr);
     QEventLoop loop;
     modalResult_ = mrNone;
     modalLoop_ = &loop;
     Show();
+    // Back where it was left, frame included: a manager may place a window shown again by its
+    // own policy, or put its frame where the window was, one frame further off each showing.
+    if (!centred && leftAt_) {
+        manager.placeBackWhenShown(*this, *leftAt_);
+    }
     raise();
     activateWindow();
     // Whatever gives the keyboard to a window this showing disabled (a window manager, another
@@ -390,8 +398,11 @@ TModalResult TForm::ShowModal() {
     modalLoop_ = nullptr;
 
     const bool wasActive = isActiveWindow();
+    if (const std::optional<ScreenPlace> place = manager.placeOf(*this)) {
+        leftAt_ = place->outer;
+    }
     Hide();
-    WindowManager::current().unmarkModalDialog(*this);
+    manager.unmarkModalDialog(*this);
     reenable.now();
     if (wasActive && activeBefore != nullptr && activeBefore->isVisible()) {
         activeBefore->activateWindow();

@@ -187,7 +187,8 @@ private:
     QPointer<QWidget> lastFocus_;
     QMetaObject::Connection focusWatch_;
     TPopupMenu* popupMenu_ = nullptr;
-    bool shownBefore_ = false;
+    std::optional<QRect> centredOn_; // the screen the window was last centred on
+    std::optional<QPoint> leftAt_;   // the outer place its last modal showing ended at
     bool firingOnShow_ = false;
     TModalResult modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;

@@ -103,6 +103,18 @@ std::optional<ScreenPlace> X11WindowManager::placeOf(const QWidget& window) cons
     return ScreenPlace{QPoint(geometry->x, geometry->y), QPoint(client->dst_x, client->dst_y)};
 }
 
+bool X11WindowManager::placedByManager(const QWidget& window) const {
+    if (!made(window) || !managerRuns()) {
+        return true;
+    }
+    // A manager frames the windows it manages; one that maps a window before it frames it (and
+    // places it then) has not placed it while it is still the root's child.
+    xcb_connection_t* connection = screen_.connection;
+    const auto tree =
+        xcbReply(xcb_query_tree_reply, connection, xcb_query_tree(connection, idOf(window)));
+    return tree == nullptr || tree->parent != tree->root;
+}
+
 void X11WindowManager::askPlace(QWidget& window, QPoint client) {
     if (!made(window)) {
         QtWindowManager::askPlace(window, client);
@@ -152,16 +164,21 @@ void X11WindowManager::askSize(QWidget& window, QSize size) {
     xcb_flush(screen_.connection);
 }
 
-bool X11WindowManager::managerSupports(std::uint32_t atom) const {
+bool X11WindowManager::managerRuns() const {
     xcb_connection_t* connection = screen_.connection;
     // A manager that went leaves its _NET_SUPPORTED behind; its check window goes with it.
     const std::vector<std::uint32_t> check =
         values32(connection, screen_.root, atoms_[Atom::_NET_SUPPORTING_WM_CHECK], XCB_ATOM_WINDOW);
-    if (check.empty() ||
-        values32(connection, check.front(), atoms_[Atom::_NET_SUPPORTING_WM_CHECK], XCB_ATOM_WINDOW)
-            .empty()) {
+    return !check.empty() && !values32(connection, check.front(),
+                                       atoms_[Atom::_NET_SUPPORTING_WM_CHECK], XCB_ATOM_WINDOW)
+                                  .empty();
+}
+
+bool X11WindowManager::managerSupports(std::uint32_t atom) const {
+    if (!managerRuns()) {
         return false;
     }
+    xcb_connection_t* connection = screen_.connection;
     const std::vector<std::uint32_t> supported =
         values32(connection, screen_.root, atoms_[Atom::_NET_SUPPORTED], XCB_ATOM_ATOM);
     return std::find(supported.begin(), supported.end(), atom) != supported.end();

@@ -27,8 +27,11 @@ public:
     void giveKeyboard(QWidget& window) override;
     void markModalDialog(QWidget& dialog, const QWidget* owner) override;
     void unmarkModalDialog(QWidget& dialog) override;
+    bool placedByManager(const QWidget& window) const override;
 
 private:
+    // Whether a manager runs: its check window is there.
+    bool managerRuns() const;
     // Whether a manager runs that says it takes this request (its _NET_SUPPORTED).
     bool managerSupports(std::uint32_t atom) const;
     void setModalState(const QWidget& window, bool modal);

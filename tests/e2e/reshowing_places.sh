@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Windows that come back where they were: under i3 the about dialog at the same place on each
+# showing (i3 puts a window's frame where the window asked to be); under awesome (its stock
+# rc.lua), with another window over the strip, the strip back at its place after each F8 (awesome
+# places a new window clear of the others); under weston's Xwayland, the strip back at its place
+# after F8 (weston's frame holds a 32-pixel shadow). A window manager's first placement is its
+# own; what is checked is that later showings keep to it. RESHOWING_WM picks the manager.
+# shellcheck source=tests/e2e/lib.sh
+source "$E2E_LIB"
+e2e_begin "reshowing_places_${RESHOWING_WM:?RESHOWING_WM is not set}"
+
+# input KEYS...: keys typed where this desktop takes its input.
+input() { DISPLAY=${E2E_INPUT_DISPLAY:-$DISPLAY} xdotool key "$@"; }
+
+# dismiss WHAT: Return takes the dialog away.
+dismiss() {
+    input Return
+    e2e_wait_no_window "$DIALOG_TITLE" 10 || e2e_fatal "$1: Return takes the dialog away"
+}
+
+# settled ID: "X Y W H" of the window once it has handled what it was sent (it answers pings).
+settled() {
+    e2e_sync "$1" >/dev/null 2>&1
+    e2e_geometry "$1"
+}
+
+# strip_back WHAT PLACE: the strip comes back after the dialog and stands at PLACE.
+strip_back() {
+    STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 20) || e2e_fatal "$1: the strip comes back"
+    if e2e_wait_geometry "$STRIP_ID" "$2" 5; then
+        e2e_pass "$1: the strip back at $2"
+    else
+        e2e_fail "$1: the strip at $(e2e_geometry "$STRIP_ID"), expected $2"
+    fi
+}
+
+# to_strip: start-up to the shown strip; STRIP_ID and STRIP_PLACE, where the manager put it.
+to_strip() {
+    e2e_start_program
+    e2e_wait_window "$DIALOG_TITLE" 20 >/dev/null || e2e_fatal "start-up: the about dialog comes"
+    dismiss "start-up"
+    STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 20) || e2e_fatal "the strip comes after OK"
+    STRIP_PLACE=$(settled "$STRIP_ID")
+    e2e_log "   the strip: $STRIP_PLACE"
+}
+
+case $RESHOWING_WM in
+    i3)
+        e2e_start_x --wm=i3
+        to_strip
+        e2e_step "F10 three times: the dialog at the same place each time"
+        first=""
+        for showing in 1 2 3; do
+            input F10
+            dialog=$(e2e_wait_window "$DIALOG_TITLE" 20) || e2e_fatal "F10 $showing: the dialog comes"
+            if [[ -z "$first" ]]; then
+                first=$(settled "$dialog")
+                e2e_log "   showing 1: $first"
+            elif e2e_wait_geometry "$dialog" "$first" 5; then
+                e2e_pass "showing $showing at the place of the first: $first"
+            else
+                e2e_fail "showing $showing at $(e2e_geometry "$dialog"), the first at $first"
+            fi
+            dismiss "F10 $showing"
+        done
+        ;;
+    awesome)
+        e2e_start_x
+        e2e_start_awesome
+        to_strip
+        # A normal window over the strip: awesome places a new one clear of it, so it is moved
+        # there once it is shown.
+        xmessage -geometry 400x120+100+100 -title 'a normal window' 'a normal window' &
+        other=$(e2e_wait_window '^a normal window$' 10) || e2e_fatal "the normal window shows"
+        read -r sx sy _ _ <<<"$STRIP_PLACE"
+        xdotool windowmove "$other" $((sx + 100)) $((sy + 20))
+        e2e_wait_for 5 test "$(e2e_geometry "$other" | awk '{ print $2 }')" -lt $((sy + 160)) ||
+            e2e_fatal "the normal window over the strip"
+        e2e_step "F8 three times with another window over the strip"
+        for switch in 1 2 3; do
+            xdotool windowactivate "$STRIP_ID" 2>/dev/null
+            e2e_wait_focus "$STRIP_ID" 5 || e2e_fail "F8 $switch: the strip has the keyboard"
+            input F8
+            e2e_wait_window "$DIALOG_TITLE" 20 >/dev/null || e2e_fatal "F8 $switch: the dialog comes"
+            dismiss "F8 $switch"
+            strip_back "F8 $switch" "$STRIP_PLACE"
+        done
+        ;;
+    weston)
+        e2e_start_x
+        e2e_start_weston
+        # Keys go to weston's window on the Xvfb, under the pointer.
+        DISPLAY=$E2E_INPUT_DISPLAY xdotool mousemove $((ROOT_W / 2)) $((ROOT_H - 20))
+        to_strip
+        e2e_step "F8 twice: the strip back at its place each time"
+        for switch in 1 2; do
+            input F8
+            e2e_wait_window "$DIALOG_TITLE" 20 >/dev/null || e2e_fatal "F8 $switch: the dialog comes"
+            dismiss "F8 $switch"
+            strip_back "F8 $switch" "$STRIP_PLACE"
+        done
+        ;;
+    *) e2e_fatal "no such case: $RESHOWING_WM" ;;
+esac
+e2e_finish
