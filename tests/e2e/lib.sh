@@ -754,3 +754,38 @@ e2e_expect_new_readout() {
         e2e_fail "$1 (the readout still shows the old picture)"
     fi
 }
+
+# ---------------------------------------------------------------------------------------------
+# Monitors, and a screen that changes
+
+# e2e_start_monitors NAME:WxH+X+Y[:primary][:output] ...: splits the screen into RandR monitors
+# (randr_monitors.py), which the X server keeps while their maker is connected: it ends with the
+# server. Xvfb's one output goes to the monitor marked :output; each Qt program started after
+# this sees the monitors as its screens.
+e2e_start_monitors() {
+    local said="$E2E_TMP/monitors.out"
+    python3 "$(dirname "$E2E_LIB")/randr_monitors.py" "$@" >"$said" 2>"$E2E_TMP/monitors.log" &
+    if ! e2e_wait_for 10 grep -q '^ready' "$said"; then
+        cat "$E2E_TMP/monitors.log" >&2
+        e2e_fatal "the RandR monitors $* were not set"
+    fi
+    e2e_log "   monitors: $(xrandr --listmonitors | tail -n +2 | awk '{ print $2, $3 }' | paste -sd ';' -)"
+}
+
+# e2e_start_resizable_x WxH: an Xephyr of that size in the test's Xvfb, whose screen changes its
+# mode on `xrandr -s` as a real one does (Xvfb's has one mode only); DISPLAY and ROOT_W, ROOT_H
+# are then its own. It ends with the Xvfb.
+e2e_start_resizable_x() {
+    local displayfile="$E2E_TMP/nested-display"
+    Xephyr -displayfd 3 -screen "$1" -resizeable -nolisten tcp -noreset \
+        3>"$displayfile" >"$E2E_TMP/xephyr.log" 2>&1 &
+    if ! e2e_wait_for 10 grep -q '^[0-9]' "$displayfile"; then
+        cat "$E2E_TMP/xephyr.log" >&2
+        e2e_fatal "Xephyr did not start"
+    fi
+    DISPLAY=":$(head -n1 "$displayfile")"
+    export DISPLAY
+    e2e_wait_for 10 xdpyinfo >/dev/null 2>&1 || e2e_fatal "Xephyr does not answer on $DISPLAY"
+    read -r ROOT_W ROOT_H <<<"$(e2e_geometry root | awk '{ print $3, $4 }')"
+    e2e_log "   Xephyr on $DISPLAY (${ROOT_W}x${ROOT_H}, resizable)"
+}

@@ -1,12 +1,13 @@
 #include "toolkit/forms/caption_bar.h"
 
+#include "toolkit/base/window_manager.h"
 #include "toolkit/forms/tform.h"
 
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
+#include <QPointer>
 #include <qdrawutil.h>
 
 namespace tempolumen::toolkit {
@@ -44,22 +45,28 @@ void CaptionBar::showSystemMenu() {
     if (chosen == close) {
         form_->Close();
     } else if (chosen == move) {
-        startMove(QCursor::pos());
+        const QPoint pointer = QCursor::pos();
+        WindowManager::current().beginKeyboardMove(*form_,
+                                                   [bar = QPointer<CaptionBar>(this), pointer] {
+                                                       if (bar != nullptr && bar->isVisible()) {
+                                                           bar->beginManualMove(pointer);
+                                                       }
+                                                   });
     }
 }
 
-void CaptionBar::startMove(QPoint globalPosition) {
-    QWindow* window = form_->windowHandle();
-    if (window != nullptr && window->startSystemMove()) {
-        return;
-    }
-    beginManualMove(globalPosition - form_->pos());
-}
-
-void CaptionBar::beginManualMove(QPoint grabOffset) {
+void CaptionBar::followPointerFrom(QPoint pointer) {
     manualMove_ = true;
+    pointerStart_ = pointer;
+    // Qt's idea of the place goes wrong under a manager that does not say where it put the
+    // window.
+    const std::optional<ScreenPlace> place = WindowManager::current().placeOf(*form_);
+    clientStart_ = place ? place->client : form_->geometry().topLeft();
+}
+
+void CaptionBar::beginManualMove(QPoint pointer) {
+    followPointerFrom(pointer);
     grabbedUntilClick_ = true;
-    grabOffset_ = grabOffset;
     // No button is held: without tracking, the pointer's moves would not reach the bar.
     setMouseTracking(true);
     grabMouse();
@@ -87,17 +94,16 @@ void CaptionBar::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint global = event->globalPosition().toPoint();
-    QWindow* window = form_->windowHandle();
-    if (window != nullptr && window->startSystemMove()) {
+    if (WindowManager::current().beginSystemMove(*form_, global)) {
         return;
     }
-    manualMove_ = true;
-    grabOffset_ = global - form_->pos();
+    followPointerFrom(global);
 }
 
 void CaptionBar::mouseMoveEvent(QMouseEvent* event) {
     if (manualMove_) {
-        form_->move(event->globalPosition().toPoint() - grabOffset_);
+        WindowManager::current().moveByUser(
+            *form_, clientStart_ + (event->globalPosition().toPoint() - pointerStart_));
     }
 }
 

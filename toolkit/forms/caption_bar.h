@@ -18,8 +18,10 @@ public:
 
     QRect systemMenuBox() const { return {1, 1, BarHeight - 2, BarHeight - 2}; }
     void showSystemMenu();
-    // Follows the pointer until the next click, without a window manager to move the window.
-    void beginManualMove(QPoint grabOffset);
+    // The system menu's Move: the window follows the pointer until the next click. Done by the
+    // window itself under every manager: the managers' own moves begun without a held button
+    // differ (some add the pointer's offset, some end at once, some warp the pointer).
+    void beginManualMove(QPoint pointer);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,13 +32,15 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void startMove(QPoint globalPosition);
+    // Moves the window by the pointer's way from `pointer`, from where the window really is.
+    void followPointerFrom(QPoint pointer);
     void endManualMove();
 
     TForm* form_;
     bool manualMove_ = false;
     bool grabbedUntilClick_ = false;
-    QPoint grabOffset_;
+    QPoint pointerStart_;
+    QPoint clientStart_;
 };
 
 } // namespace tempolumen::toolkit

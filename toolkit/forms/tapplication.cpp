@@ -3,7 +3,10 @@
 #include "toolkit/base/errors.h"
 #include "toolkit/base/events.h"
 #include "toolkit/forms/tform.h"
+#include "toolkit/x11/atoms.h"
 #include "toolkit/x11/foreign_events.h"
+#include "toolkit/x11/x11_screen.h"
+#include "toolkit/x11/x11_window_manager.h"
 
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -61,6 +64,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     if (platformName() == QLatin1String("xcb")) {
         foreignEvents_ = std::make_unique<ForeignEventFilter>();
         installNativeEventFilter(foreignEvents_.get());
+    }
+    if (X11Screen::current() != nullptr && Atoms::current() != nullptr) {
+        windowManager_ =
+            std::make_unique<X11WindowManager>(*X11Screen::current(), *Atoms::current());
+        WindowManager::setPlatform(windowManager_.get());
     }
 }
 

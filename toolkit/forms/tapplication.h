@@ -16,6 +16,7 @@ class QWindow;
 namespace tempolumen::toolkit {
 
 class ForeignEventFilter;
+class WindowManager;
 class TForm;
 
 // The application object: the title, the program's windows (the first created is the main
@@ -98,6 +99,8 @@ private:
     ErrorPresenter startupPresenter_;
     QSocketNotifier* signalNotifier_ = nullptr;
     std::unique_ptr<ForeignEventFilter> foreignEvents_;
+    // The X server's window manager, where the program runs on X11 (WindowManager::current()).
+    std::unique_ptr<WindowManager> windowManager_;
 };
 
 } // namespace tempolumen::toolkit

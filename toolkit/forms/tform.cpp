@@ -2,14 +2,13 @@
 
 #include "toolkit/base/errors.h"
 #include "toolkit/base/scaling.h"
+#include "toolkit/base/window_manager.h"
 #include "toolkit/components/tcontrol.h"
 #include "toolkit/components/tpopupmenu.h"
 #include "toolkit/forms/caption_bar.h"
 #include "toolkit/forms/tapplication.h"
 #include "toolkit/forms/tscreen.h"
 #include "toolkit/loader/form_loader.h"
-#include "toolkit/x11/dialog_hints.h"
-#include "toolkit/x11/window_requests.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -74,7 +73,7 @@ TControl* firstFocusable(const QWidget* container) {
 
 TForm::TForm()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), caption_(new CaptionBar(this)),
-      client_(new QWidget(this)) {
+      client_(new QWidget(this)), fixedSize_(*this) {
     client_->setAutoFillBackground(true);
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                           [this](QWidget*, QWidget* now) { rememberFocus(now); });
@@ -114,9 +113,7 @@ void TForm::setClientHeight(int height) {
 }
 
 void TForm::setOuterSize(int width, int height) {
-    // Fixed: the window manager is told that minimum and maximum are this size, so that it
-    // offers no resizing, maximising or full screen.
-    setFixedSize(width, height);
+    fixedSize_.set(QSize(width, height));
     layoutFrame(); // now, not at the next show: handlers read the sizes at once
 }
 
@@ -131,40 +128,10 @@ void TForm::layoutFrame() {
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
-    if (isWindow() && minimumSize() == maximumSize() && size() != minimumSize()) {
-        takeBackSize();
-    } else {
-        refusedSizes_ = 0;
-    }
+    fixedSize_.sizeChanged();
     layoutFrame();
     QWidget::resizeEvent(event);
     emitEvent([this] { emit OnResize(this); });
-}
-
-void TForm::takeBackSize() {
-    // The window system gave a fixed-size window another size (a client's request honoured
-    // without a window manager, or by one that ignores the size hints): it asks for its own
-    // back at once. A manager that insists would make this a ping-pong; after a few rounds the
-    // window gives in.
-    static constexpr int maxRefusals = 8;
-    if (refusedSizes_ >= maxRefusals) {
-        return;
-    }
-    ++refusedSizes_;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            // A maximised or full-screen state is refused on its own; leaving it gives the
-            // window its size back.
-            if (minimumSize() != maximumSize() || size() == minimumSize() ||
-                (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-                return;
-            }
-            if (!resizeOnScreen(*this, minimumSize())) {
-                resize(minimumSize());
-            }
-        },
-        Qt::QueuedConnection);
 }
 
 void TForm::paintEvent(QPaintEvent*) {
@@ -225,7 +192,8 @@ void TForm::setFormStyle(TFormStyle style) {
     // Where it is really, frame included: Qt may not know the frame (a manager that does not
     // tell its extents), and a manager may place a new window off what it asked for (one that
     // puts its frame where the client asked to be), which would move the strip on every switch.
-    const std::optional<ScreenPlace> before = wasShown ? placeOnScreen(*this) : std::nullopt;
+    WindowManager& manager = WindowManager::current();
+    const std::optional<ScreenPlace> before = wasShown ? manager.placeOf(*this) : std::nullopt;
     if (wasShown) {
         Hide(); // the old window leaves the screen at once
     }
@@ -239,9 +207,8 @@ void TForm::setFormStyle(TFormStyle style) {
     move(place);
     if (wasShown) {
         Show(); // shown anew: OnShow runs before it is back on the screen
-        if (before && windowHandle() != nullptr) {
-            placeBack_ = before->outer;
-            windowHandle()->installEventFilter(this);
+        if (before) {
+            manager.placeBackWhenShown(*this, before->outer);
         }
         // It comes back in its normal state. Only now: leaving the minimised state maps the
         // window, which would put the old strip back on the screen while OnShow's dialog is up.
@@ -250,22 +217,6 @@ void TForm::setFormStyle(TFormStyle style) {
             activateWindow();
         }
     }
-}
-
-bool TForm::eventFilter(QObject* watched, QEvent* event) {
-    if (placeBack_ && watched == windowHandle() && event->type() == QEvent::Expose &&
-        windowHandle()->isExposed()) {
-        // Placed by now: moved back by what the manager put it off (a request is taken for the
-        // client's place without a manager, by one that honours it, and by one that put it off).
-        const QPoint wanted = *placeBack_;
-        placeBack_.reset();
-        watched->removeEventFilter(this);
-        if (const std::optional<ScreenPlace> now = placeOnScreen(*this);
-            now && now->outer != wanted) {
-            moveOnScreen(*this, now->client + (wanted - now->outer));
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 TWindowState TForm::WindowState() const {
@@ -339,20 +290,9 @@ void TForm::changeEvent(QEvent* event) {
         caption_->update();
     }
     if (event->type() == QEvent::WindowStateChange) {
-        refuseFillingTheScreen();
+        fixedSize_.stateChanged();
     }
     QWidget::changeEvent(event);
-}
-
-void TForm::refuseFillingTheScreen() {
-    // A fixed-size window: a request from outside to maximise it or make it full screen leaves
-    // it as it is (the window manager asks what it has not offered when told to).
-    static constexpr Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (windowState() & filling) {
-        QMetaObject::invokeMethod(
-            this, [this] { QWidget::setWindowState(windowState() & ~filling); },
-            Qt::QueuedConnection);
-    }
 }
 
 void TForm::Close() {
@@ -421,14 +361,15 @@ TModalResult TForm::ShowModal() {
         ~Reenable() { now(); }
     } reenable(std::move(disabled));
 
-    if (!shownBefore_ && position_ == TPosition::poScreenCenter) {
-        move(std::max(0, (Screen().Width() - Width()) / 2),
-             std::max(0, (Screen().Height() - Height()) / 2));
+    // Centred at the first showing, and again at the first one on a screen that changed since:
+    // where the dialog was left may lie off the new one.
+    if (position_ == TPosition::poScreenCenter && centredOn_ != Screen().bounds()) {
+        centredOn_ = Screen().bounds();
+        move(TScreen::centredOn(*centredOn_, size()));
     }
-    shownBefore_ = true;
 
     const TApplication* app = TApplication::instance();
-    markModalDialog(*this, app != nullptr ? app->MainForm() : nullptr);
+    WindowManager::current().markModalDialog(*this, app != nullptr ? app->MainForm() : nullptr);
     QEventLoop loop;
     modalResult_ = mrNone;
     modalLoop_ = &loop;
@@ -451,7 +392,7 @@ TModalResult TForm::ShowModal() {
 
     const bool wasActive = isActiveWindow();
     Hide();
-    unmarkModalDialog(*this);
+    WindowManager::current().unmarkModalDialog(*this);
     reenable.now();
     if (wasActive && activeBefore != nullptr && activeBefore->isVisible()) {
         activeBefore->activateWindow();
@@ -474,7 +415,7 @@ void TForm::takeKeyboardBack() {
         (focus == nullptr || inDisabledWindow(focus))) {
         raise();
         activateWindow();
-        giveKeyboard(*this);
+        WindowManager::current().giveKeyboard(*this);
         focusFirstControl();
     }
 }

@@ -7,6 +7,7 @@
 #include "toolkit/base/tfont.h"
 #include "toolkit/components/tcontrol.h"
 #include "toolkit/components/tpopupmenu.h"
+#include "toolkit/forms/fixed_size.h"
 #include "toolkit/loader/load_target.h"
 
 #include <QIcon>
@@ -159,15 +160,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int frameHeight() const;
     void setOuterSize(int width, int height);
     void layoutFrame();
     void rememberFocus(QWidget* now);
-    void refuseFillingTheScreen();
-    void takeBackSize();
     static bool inDisabledWindow(const QWindow* window);
     // While shown modally: the keyboard back from a window the showing disabled.
     void takeKeyboardBack();
@@ -178,6 +176,7 @@ private:
 
     CaptionBar* caption_;
     QWidget* client_;
+    FixedSize fixedSize_;
     QColor color_;
     TFont font_;
     int pixelsPerInch_ = 96;
@@ -188,10 +187,8 @@ private:
     QPointer<QWidget> lastFocus_;
     QMetaObject::Connection focusWatch_;
     TPopupMenu* popupMenu_ = nullptr;
-    bool shownBefore_ = false;
+    std::optional<QRect> centredOn_; // the screen the window was last centred on
     bool firingOnShow_ = false;
-    int refusedSizes_ = 0;            // sizes taken back in a row
-    std::optional<QPoint> placeBack_; // the outer place a re-made window must come back to
     TModalResult modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;
 };

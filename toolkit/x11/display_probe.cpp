@@ -11,19 +11,6 @@ std::string quoted(const QByteArray& text) {
     return '"' + text.toStdString() + '"';
 }
 
-const xcb_visualtype_t* visualOf(const xcb_screen_t& screen, xcb_visualid_t id) {
-    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0;
-         xcb_depth_next(&depths)) {
-        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
-             xcb_visualtype_next(&visuals)) {
-            if (visuals.data->visual_id == id) {
-                return visuals.data;
-            }
-        }
-    }
-    return nullptr;
-}
-
 const char* visualClassName(std::uint8_t visualClass) {
     switch (visualClass) {
     case XCB_VISUAL_CLASS_STATIC_GRAY:
@@ -44,7 +31,7 @@ const char* visualClassName(std::uint8_t visualClass) {
 // Qt's windows are painted in images of 15, 16, 24 or 32 bits a pixel, shown as they are: on a
 // colour-mapped or shallower screen they stay black.
 std::optional<std::string> screenProblem(const X11Screen& screen, const QByteArray& display) {
-    const xcb_visualtype_t* visual = visualOf(*screen.screen, screen.rootVisual);
+    const xcb_visualtype_t* visual = screen.rootVisualType();
     const int depth = screen.depth;
     if (visual != nullptr && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR && depth >= 15) {
         return std::nullopt;

@@ -1,6 +1,8 @@
 #include "toolkit/x11/foreign_events.h"
 
+#include "toolkit/x11/atoms.h"
 #include "toolkit/x11/x11_screen.h"
+#include "toolkit/x11/xcb_reply.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -8,36 +10,31 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace tempolumen::toolkit {
 namespace {
 
 // The client message types Qt's X11 platform acts on or ignores on purpose, WM_PROTOCOLS first.
-constexpr const char* KnownTypes[] = {
-    "WM_PROTOCOLS",
-    "XdndEnter",
-    "XdndPosition",
-    "XdndStatus",
-    "XdndLeave",
-    "XdndDrop",
-    "XdndFinished",
-    "_XEMBED",
-    "_NET_ACTIVE_WINDOW",
-    "MANAGER",
-    "_NET_WM_STATE",
-    "WM_CHANGE_STATE",
-    "_QT_CLOSE_CONNECTION",
+constexpr Atom KnownTypes[] = {
+    Atom::WM_PROTOCOLS,
+    Atom::XdndEnter,
+    Atom::XdndPosition,
+    Atom::XdndStatus,
+    Atom::XdndLeave,
+    Atom::XdndDrop,
+    Atom::XdndFinished,
+    Atom::_XEMBED,
+    Atom::_NET_ACTIVE_WINDOW,
+    Atom::MANAGER,
+    Atom::_NET_WM_STATE,
+    Atom::WM_CHANGE_STATE,
+    Atom::_QT_CLOSE_CONNECTION,
 };
 // The window manager protocols Qt takes part in (WM_PROTOCOLS' first datum).
-constexpr const char* KnownProtocols[] = {
-    "WM_DELETE_WINDOW",     "WM_TAKE_FOCUS",        "_NET_WM_PING",
-    "_NET_WM_SYNC_REQUEST", "_NET_WM_CONTEXT_HELP",
+constexpr Atom KnownProtocols[] = {
+    Atom::WM_DELETE_WINDOW,     Atom::WM_TAKE_FOCUS,        Atom::_NET_WM_PING,
+    Atom::_NET_WM_SYNC_REQUEST, Atom::_NET_WM_CONTEXT_HELP,
 };
-
-template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 // The program's window with this id, if it has one (Qt's windows that exist on the server).
 const QWindow* windowOf(xcb_window_t id) {
@@ -62,10 +59,8 @@ bool takeOnlyPlace(xcb_configure_notify_event_t& event) {
     if (screen == nullptr) {
         return false;
     }
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(screen->connection,
-                               xcb_get_geometry(screen->connection, event.window), nullptr),
-        &std::free);
+    const auto geometry = xcbReply(xcb_get_geometry_reply, screen->connection,
+                                   xcb_get_geometry(screen->connection, event.window));
     if (geometry == nullptr) {
         return false; // gone: nothing to tell Qt
     }
@@ -76,17 +71,10 @@ bool takeOnlyPlace(xcb_configure_notify_event_t& event) {
 }
 
 template <std::size_t N>
-std::vector<std::uint32_t> atoms(xcb_connection_t* connection, const char* const (&names)[N]) {
-    std::vector<xcb_intern_atom_cookie_t> cookies;
-    for (const char* name : names) {
-        cookies.push_back(
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
-    }
+std::vector<std::uint32_t> idsOf(const Atoms& atoms, const Atom (&names)[N]) {
     std::vector<std::uint32_t> result;
-    for (const xcb_intern_atom_cookie_t cookie : cookies) {
-        const Reply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-        result.push_back(reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
+    for (const Atom name : names) {
+        result.push_back(atoms[name]);
     }
     return result;
 }
@@ -94,12 +82,12 @@ std::vector<std::uint32_t> atoms(xcb_connection_t* connection, const char* const
 } // namespace
 
 ForeignEventFilter::ForeignEventFilter() {
-    const X11Screen* screen = X11Screen::current();
-    if (screen == nullptr) {
+    const Atoms* atoms = Atoms::current();
+    if (atoms == nullptr) {
         return;
     }
-    known_ = atoms(screen->connection, KnownTypes);
-    protocols_ = atoms(screen->connection, KnownProtocols);
+    known_ = idsOf(*atoms, KnownTypes);
+    protocols_ = idsOf(*atoms, KnownProtocols);
 }
 
 bool ForeignEventFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

@@ -11,32 +11,23 @@ namespace {
 
 // Whether the screen takes a look's pixels as they are: 32 bits a pixel, least significant
 // byte first, red, green and blue where QImage::Format_RGB32 keeps them.
-bool takesRgb32(const xcb_setup_t* setup, const xcb_screen_t* screen) {
+bool takesRgb32(const xcb_setup_t* setup, const X11Screen& screen) {
     if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
         return false;
     }
     bool formatFits = false;
     for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem > 0; xcb_format_next(&it)) {
-        if (it.data->depth == screen->root_depth) {
+        if (it.data->depth == screen.depth) {
             formatFits = it.data->bits_per_pixel == 32;
         }
     }
     if (!formatFits) {
         return false;
     }
-    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0;
-         xcb_depth_next(&depths)) {
-        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
-             xcb_visualtype_next(&visuals)) {
-            const xcb_visualtype_t* visual = visuals.data;
-            if (visual->visual_id == screen->root_visual) {
-                return visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
-                       visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 &&
-                       visual->blue_mask == 0xff;
-            }
-        }
-    }
-    return false;
+    const xcb_visualtype_t* visual = screen.rootVisualType();
+    return visual != nullptr && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+           visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 &&
+           visual->blue_mask == 0xff;
 }
 
 } // namespace
@@ -44,7 +35,7 @@ bool takesRgb32(const xcb_setup_t* setup, const xcb_screen_t* screen) {
 ServerLooks* ServerLooks::instance() {
     static ServerLooks* const looks = []() -> ServerLooks* {
         const X11Screen* screen = X11Screen::current();
-        if (screen == nullptr || !takesRgb32(xcb_get_setup(screen->connection), screen->screen)) {
+        if (screen == nullptr || !takesRgb32(xcb_get_setup(screen->connection), *screen)) {
             return nullptr;
         }
         // Lives as long as the connection: the server frees the pictures when the program ends.

@@ -26,6 +26,22 @@ X11Screen X11Screen::of(xcb_connection_t* connection, int number) {
     return result;
 }
 
+const xcb_visualtype_t* X11Screen::rootVisualType() const {
+    if (screen == nullptr) {
+        return nullptr;
+    }
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0;
+         xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
+             xcb_visualtype_next(&visuals)) {
+            if (visuals.data->visual_id == rootVisual) {
+                return visuals.data;
+            }
+        }
+    }
+    return nullptr;
+}
+
 const X11Screen* X11Screen::current() {
     static const X11Screen screen = []() -> X11Screen {
         auto* x11 = qGuiApp != nullptr

@@ -4,6 +4,7 @@
 
 struct xcb_connection_t;
 struct xcb_screen_t;
+struct xcb_visualtype_t;
 
 namespace tempolumen::toolkit {
 
@@ -16,6 +17,9 @@ struct X11Screen {
     std::uint32_t root = 0;
     std::uint32_t rootVisual = 0;
     std::uint8_t depth = 0;
+
+    // The root window's visual, or nullptr where the screen does not list it.
+    const xcb_visualtype_t* rootVisualType() const;
 
     // The program's, or nullptr where the platform is not X11 (the offscreen one included).
     static const X11Screen* current();

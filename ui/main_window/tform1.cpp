@@ -5,6 +5,7 @@
 #include "engine/tempo_control.h"
 #include "toolkit/base/colours.h"
 #include "toolkit/base/errors.h"
+#include "toolkit/base/events.h"
 #include "toolkit/components/tmenuitem.h"
 #include "toolkit/components/tpanel.h"
 #include "toolkit/components/tpopupmenu.h"
@@ -66,12 +67,24 @@ toolkit::TShape* TForm1::lamp(int n) const {
 }
 
 void TForm1::FormCreate(TObject*) {
-    const int screenWidth = toolkit::Screen().Width();
-    ScaleBy(screenWidth, DesignedScreenWidth);
-    setWidth(screenWidth);
+    design_.emplace(*this);
+    fitToScreen();
+    // A strip cut off by the screen's edge, or standing on a monitor that is no longer the
+    // primary one, is plainly wrong: a changed screen gets the strip it would have had at
+    // creation.
+    connect(&toolkit::Screen(), &toolkit::TScreen::Changed, this,
+            [this] { toolkit::runHandler([this] { fitToScreen(); }); });
+    nameForAssistiveTechnology();
+}
+
+void TForm1::fitToScreen() {
+    const toolkit::TScreen& screen = toolkit::Screen();
+    design_->restore(*this);
+    ScaleBy(screen.Width(), DesignedScreenWidth);
+    setWidth(screen.Width());
     // Caption bar and frame, read through the window's reference, plus two pixels.
     setHeight(SpinButton1->Height() + (Form1->Height() - Form1->ClientHeight()) + 2);
-    nameForAssistiveTechnology();
+    move(toolkit::TScreen::placeOn(screen.bounds(), design_->place()));
 }
 
 void TForm1::nameForAssistiveTechnology() {

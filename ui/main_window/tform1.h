@@ -8,6 +8,7 @@
 #include "toolkit/components/tshape.h"
 #include "toolkit/components/tspinbutton.h"
 #include "toolkit/components/ttimer.h"
+#include "toolkit/forms/designed_layout.h"
 #include "toolkit/forms/tform.h"
 
 #include <array>
@@ -87,11 +88,15 @@ private:
     void chooseColour(ColourChoice choice);
     void switchPattern(toolkit::TMenuItem* flag);
     void tempoUpdate(std::optional<std::uint16_t> interval);
+    // The strip across the screen: the stored layout scaled to its width, at the stored place
+    // counted from its top-left corner.
+    void fitToScreen();
     // Names and values for assistive technology; nothing on the screen changes.
     void nameForAssistiveTechnology();
 
     engine::EngineState& state_;
     engine::RandomSource& random_;
+    std::optional<toolkit::DesignedLayout> design_; // the layout every fitting starts from
 };
 
 // The one main window, filled by start-up before the window is built.
