@@ -148,6 +148,32 @@ drag_caption() {
     expect_moved "$what: a drag of its caption bar by +20,+16" "$id" "$place" 20 16
 }
 
+# drag_strip_caption: the same for the strip, which is as wide as the screen, so that any
+# sideways move takes one of its edges past the screen's. openbox (20 pixels), icewm, metacity
+# and mutter hold a window's edge at the screen's edge for a stretch of the way ("edge
+# resistance"): there the strip may stay at its left edge, and moves down by exactly 16.
+drag_strip_caption() {
+    local place x y w h
+    place=$(e2e_geometry "$STRIP_ID")
+    read -r x y w h <<<"$place"
+    case $E2E_WM in
+        openbox | icewm | metacity | mutter)
+            ID_MOVING=$STRIP_ID PLACE_MOVING=$place
+            e2e_pointer_to $((x + 150)) $((y + 10))
+            xdotool mousedown 1
+            e2e_sync "$STRIP_ID"
+            pointer_path $((x + 150)) $((y + 10)) 20 16
+            xdotool mouseup 1
+            if e2e_wait_geometry "$STRIP_ID" "$((x + 20)) $((y + 16)) $w $h" 2 ||
+                e2e_wait_geometry "$STRIP_ID" "$x $((y + 16)) $w $h" 3; then
+                e2e_pass "the strip: a drag of its caption bar by +20,+16: at $(e2e_geometry "$STRIP_ID") (its left edge may be held at the screen's)"
+            else
+                e2e_fail "the strip: a drag of its caption bar by +20,+16: at $(e2e_geometry "$STRIP_ID"), expected $((x + 20)),$((y + 16)) (or $x,$((y + 16)), held at the screen's edge)"
+            fi ;;
+        *) drag_caption "the strip" "$STRIP_ID" ;;
+    esac
+}
+
 # open_system_menu_move ID: a click on the system-menu box, then m for Move.
 open_system_menu_move() {
     local x y menu
@@ -181,20 +207,31 @@ wait_new_popup() {
 
 # menu_move_by_mouse WHAT ID: Move, the pointer +50,+30, a click: the window moves by the
 # pointer's way from where Move began (not by the way from its corner, nor with a jump to it).
+# A manager's keyboard move may first put the pointer in the middle of the window (metacity,
+# mutter, kwin and xfwm4 do); anywhere else the pointer stays where it was.
 menu_move_by_mouse() {
-    local what=$1 id=$2 place x y
+    local what=$1 id=$2 place x y w h px py
     place=$(e2e_geometry "$id")
-    read -r x y _ <<<"$place"
+    read -r x y w h <<<"$place"
     open_system_menu_move "$id"
+    e2e_wait_for 1 pointer_left $((x + 11)) $((y + 11))
+    read -r px py <<<"$(e2e_pointer)"
+    if ((px == x + 11 && py == y + 11)) || ((px == x + w / 2 && py == y + h / 2)); then
+        e2e_pass "$what: after Move the pointer is at $px,$py"
+    else
+        e2e_fail "$what: after Move the pointer is at $px,$py, neither where it was ($((x + 11)),$((y + 11))) nor in the middle of the window"
+    fi
     ID_MOVING=$id PLACE_MOVING=$place
-    pointer_path $((x + 11)) $((y + 11)) 50 30
+    pointer_path "$px" "$py" 50 30
     xdotool click 1
     expect_moved "$what: the system menu's Move, the pointer +50,+30 and a click" "$id" "$place" 50 30
 }
+pointer_left() { [[ "$(e2e_pointer)" != "$1 $2" ]]; }
 
 # key_moved ID "X Y W H": the window stands three steps right and two down of that place, at its
 # size, for a step of one pixel or more: the keyboard's step is the mover's own (a manager's where
-# it runs the move: kwin's is 8 pixels, xfwm4's 16, icewm's 1).
+# it runs the move: openbox's and kwin's are 8 pixels, metacity's and mutter's 10, xfwm4's 16 and
+# icewm's 1).
 key_moved() {
     local x y w h nx ny nw nh
     read -r x y w h <<<"$2"
@@ -253,7 +290,7 @@ e2e_step "the strip keeps its size"
 keeps_size "the strip" "$STRIP_ID"
 
 e2e_step "the strip moved with the pointer and the keyboard"
-drag_caption "the strip" "$STRIP_ID"
+drag_strip_caption
 put_back "$STRIP_ID" "$strip_place"
 menu_move_by_mouse "the strip" "$STRIP_ID"
 put_back "$STRIP_ID" "$strip_place"
