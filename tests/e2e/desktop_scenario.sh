@@ -181,7 +181,13 @@ open_system_menu_move() {
     POPUPS_BEFORE=$(e2e_visible_popups | tr '\n' ' ')
     e2e_pointer_to $((x + 11)) $((y + 11))
     xdotool click 1
-    if menu=$(wait_new_popup 10); then
+    # A manager may still be ending the move before (kwin's keyboard move, ended by a click, can
+    # take the next click too): a user clicks again.
+    if ! menu=$(wait_new_popup 3); then
+        e2e_log "   (no menu after a click on the system-menu box: clicking again)"
+        xdotool click 1
+    fi
+    if [[ -n "$menu" ]] || menu=$(wait_new_popup 10); then
         xdotool key m
         e2e_check "m chooses Move and closes the menu" e2e_wait_for 10 gone_from_screen "$menu"
     else
