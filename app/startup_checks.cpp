@@ -113,6 +113,13 @@ QtMessageHandler qtHandler = nullptr;
 }
 
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke"))) {
+        // Qt says so when its event loop finds the connection gone, and then ends the program;
+        // when the X library finds it first (a call of Qt's into it while a reparenting window
+        // manager's windows go, as the server shuts down), Qt's handler says it differently and
+        // the library adds lines of its own before it ends the program. One line either way.
+        endWith("lost the X display " + QByteArray::fromStdString(quoted(qgetenv("DISPLAY"))));
+    }
     if (qtHandler != nullptr) {
         qtHandler(type, context, message);
     }

@@ -15,7 +15,8 @@ void raiseOpenFileLimit();
 std::optional<std::string> startupProblem();
 
 // Qt's fatal errors, and a thread that cannot be started (Qt would wait for it for ever), end
-// the program with a message and exit code 1 instead of an abort or a hang.
+// the program with a message and exit code 1 instead of an abort or a hang; so does the loss of
+// the X connection, with the same one line however it was found.
 void endOnFatalErrors();
 
 // Until Qt's platform has connected to the X server and read its screens, a crash is reported

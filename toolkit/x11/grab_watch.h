@@ -9,9 +9,10 @@
 
 namespace tempolumen::toolkit {
 
-// Waits for another client (the window manager) to grab the keyboard from a window: the sign
-// that it took a request to move it. No word comes from a manager that drops the request; after
-// a short while without the sign, `otherwise` runs. Deletes itself when done.
+// Waits for the sign that the window manager took a request to move a window by the keyboard:
+// it grabs the keyboard from the window, or puts a window of its own under the pointer. No word
+// comes from a manager that drops the request; after a short while without the sign,
+// `otherwise` runs. Deletes itself when done.
 class GrabWatch final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
