@@ -174,6 +174,7 @@ e2e_cleanup() {
     fi
     e2e_stop_pid "$APP_PID"
     e2e_stop_pid "$WM_PID"
+    e2e_stop_pid "$WM_BUS_PID"
     e2e_stop_pid "$XVFB_PID"
     [[ -n "$E2E_TMP" ]] && rm -rf "$E2E_TMP"
 }
@@ -191,7 +192,7 @@ e2e_time_range() {
 
 # e2e_start_x [--wm | --wm=NAME] [--depth=BITS] [--second-screen=WxH] [--to-be-killed]: a private
 # Xvfb on a free display (1024x768, 24 bits), optionally with a window manager: --wm is openbox,
-# NAME one of e2e_start_wm's. --second-screen adds a screen 1 of that size and runs everything on
+# NAME one of e2e_start_wm's (which skips the test when NAME cannot run here). --second-screen adds a screen 1 of that size and runs everything on
 # it. --to-be-killed is for a server the test kills under the program (e2e_kill_x): the number a
 # killed server frees is taken at once by the next server that asks for any free one, another
 # test's, and a program still connecting to the dead one then lands on that. So such a server
@@ -239,11 +240,18 @@ e2e_start_x() {
     e2e_wait_for 10 xdpyinfo >/dev/null 2>&1 || e2e_fatal "the X server on $DISPLAY does not answer"
     read -r ROOT_W ROOT_H <<<"$(e2e_geometry root | awk '{ print $3, $4 }')"
     e2e_log "   Xvfb on $DISPLAY (${ROOT_W}x${ROOT_H}, $depth bits)"
-    # The pointer starts in the middle of the screen, over both windows.
-    xdotool mousemove $((ROOT_W / 2)) $((ROOT_H / 2))
+    # The pointer starts in the middle of the screen, over both windows, on the screen the program
+    # runs on (xdotool's mousemove goes to screen 0 unless told: e2e_pointer_to tells it).
+    E2E_POINTER_SCREEN=0
+    [[ $DISPLAY == *.* ]] && E2E_POINTER_SCREEN=${DISPLAY##*.}
+    e2e_pointer_to $((ROOT_W / 2)) $((ROOT_H / 2))
     [[ -n "$wm" ]] && e2e_start_wm "$wm"
     return 0
 }
+
+# e2e_pointer_to X Y: the pointer to X,Y of the screen the program runs on.
+E2E_POINTER_SCREEN=0
+e2e_pointer_to() { xdotool mousemove --screen "$E2E_POINTER_SCREEN" "$1" "$2"; }
 
 # e2e_start_numbered_x FILE SCREEN-ARGS...: Xvfb on the first number from 600 on that it can lock
 # (the server refuses a number whose lock is held), its number written to FILE once it answers.
@@ -282,12 +290,23 @@ e2e_kill_x() {
     XVFB_PID=""
 }
 
-# e2e_start_wm NAME: openbox, i3, icewm or metacity, each with its defaults (openbox's without
-# key bindings or menus that could take the keys; i3's with a configuration of one font line).
+# e2e_start_wm NAME: openbox, i3, icewm, metacity, mutter, kwin, xfwm4 or fluxbox. Openbox runs
+# without key bindings or menus that could take the keys, i3 with a configuration of one font
+# line; the others as their packages install them, with their stock key bindings and menus: their
+# settings start empty in this test's HOME and XDG_CONFIG_HOME, so nothing of this machine's
+# leaks in. mutter, kwin and xfwm4 get a session bus of their own, as a desktop session gives
+# them. A manager that is not installed, or that ends before it manages the screen, skips the
+# test (77) saying why.
 e2e_start_wm() {
     # shellcheck disable=SC2034 # read by the scripts
     E2E_WM=$1
-    local log="$E2E_TMP/$1.log"
+    local log="$E2E_TMP/$1.log" program=$1 i
+    case $1 in
+        kwin) program=kwin_x11 ;;
+        openbox | i3 | icewm | metacity | mutter | xfwm4 | fluxbox) ;;
+        *) e2e_fatal "no such window manager here: $1" ;;
+    esac
+    command -v "$program" >/dev/null || e2e_skip "$program is not installed (scripts/setup.sh test)"
     case $1 in
         openbox) e2e_start_openbox ;;
         i3)
@@ -301,13 +320,65 @@ e2e_start_wm() {
         metacity)
             GSETTINGS_BACKEND=memory metacity --compositor=none >"$log" 2>&1 &
             WM_PID=$! ;;
-        *) e2e_fatal "no such window manager here: $1" ;;
+        mutter)
+            # GNOME's, as its X11 session runs it: compositing, no session manager to register
+            # with. Its settings are the schemas' defaults.
+            e2e_start_wm_bus
+            DBUS_SESSION_BUS_ADDRESS=$WM_BUS_ADDRESS GSETTINGS_BACKEND=memory \
+                mutter --x11 --replace --sm-disable >"$log" 2>&1 &
+            WM_PID=$! ;;
+        kwin)
+            # KDE's X11 manager, compositing (on Mesa's software renderer here).
+            e2e_start_wm_bus
+            DBUS_SESSION_BUS_ADDRESS=$WM_BUS_ADDRESS kwin_x11 --replace >"$log" 2>&1 &
+            WM_PID=$! ;;
+        xfwm4)
+            # Xfce's; the bus starts its settings daemon, which finds no settings and so gives
+            # the defaults.
+            e2e_start_wm_bus
+            DBUS_SESSION_BUS_ADDRESS=$WM_BUS_ADDRESS xfwm4 --replace >"$log" 2>&1 &
+            WM_PID=$! ;;
+        fluxbox)
+            # It writes its stock init, keys and menu into the empty HOME at its first start.
+            fluxbox >"$log" 2>&1 &
+            WM_PID=$! ;;
     esac
-    if ! e2e_wait_for 10 e2e_wm_ready; then
-        cat "$log" >&2
+    for ((i = 0; i < $(e2e_polls 20); i++)); do
+        e2e_wm_ready && break
+        kill -0 "$WM_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    if ! e2e_wm_ready; then
+        sed 's/^/   | /' "$log" | tail -n 20
+        if ! kill -0 "$WM_PID" 2>/dev/null; then
+            WM_PID=""
+            e2e_skip "$program cannot run on this X server: it ended before managing the screen"
+        fi
         e2e_fatal "$1 did not start"
     fi
     e2e_log "   $1 is managing the windows"
+}
+
+# A session bus for the window manager (only: the program keeps the environment the other
+# desktops give it); WM_BUS_ADDRESS, its daemon WM_BUS_PID.
+WM_BUS_ADDRESS="" WM_BUS_PID=""
+e2e_start_wm_bus() {
+    local file="$E2E_TMP/wm-bus-address" i
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_TMP/run/wm-bus" \
+        --print-address=3 3>"$file" >"$E2E_TMP/wm-bus.log" 2>&1 &
+    WM_BUS_PID=$!
+    for ((i = 0; i < $(e2e_polls 10); i++)); do
+        [[ -s "$file" ]] && break
+        sleep 0.05
+    done
+    WM_BUS_ADDRESS=$(head -n1 "$file")
+    [[ -n "$WM_BUS_ADDRESS" ]] || e2e_fatal "a session bus for the window manager"
+}
+
+# e2e_skip WHY: the test cannot run here; it stops with the code ctest counts as skipped.
+e2e_skip() {
+    printf '\n%s: SKIPPED: %s\n' "$E2E_NAME" "$*"
+    exit 77
 }
 
 # True once a window manager has announced itself (its check window exists).
