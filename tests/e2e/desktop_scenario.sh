@@ -410,12 +410,13 @@ read -r sx sy _ <<<"$(e2e_geometry "$STRIP_ID")"
 e2e_check "the screen shows the strip where it stands" e2e_wait_for 5 strip_painted
 cx=$((sx + 3)) cy=$((sy + 21))
 readout_area="$((cx + 24 * ROOT_W / 640)),$((cy + 16 * ROOT_W / 640)),$((33 * ROOT_W / 640)),$((17 * ROOT_W / 640))"
-readout=$(e2e_area_hash "$readout_area")
+readout=$(e2e_settled_area_hash "$readout_area")
 [[ -n "$readout" ]] || e2e_fail "the readout can be read ($readout_area)"
 e2e_pointer_to $((cx + 5)) $((cy + 20))
 xdotool click 1
 e2e_sync "$DIALOG_ID"
-e2e_expect_eq "a click on the strip's up arrow steps no tempo" "$(e2e_area_hash "$readout_area")" "$readout"
+e2e_expect_eq "a click on the strip's up arrow steps no tempo" \
+    "$(e2e_settled_area_hash "$readout_area")" "$readout"
 # The keyboard given to the strip behind it (by another client, say) comes back to the dialog.
 xdotool windowfocus "$STRIP_ID"
 e2e_check "the keyboard given to the strip comes back to the dialog" e2e_wait_focus "$DIALOG_ID" 10

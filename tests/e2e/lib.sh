@@ -621,6 +621,23 @@ e2e_start_to_strip() {
 
 e2e_pixels() { "$XPROBE_BIN" pixels "$@" 2>/dev/null; }
 e2e_area_hash() { "$XPROBE_BIN" hash "$1" 2>/dev/null; }
+# e2e_settled_area_hash AREA: the area's hash once it reads the same three times in a row (a
+# compositing manager draws the screen some frames after the windows change); at most 5 s.
+e2e_settled_area_hash() {
+    local i polls hash last="" same=0
+    for ((i = 0, polls = $(e2e_polls 5); i < polls; i++)); do
+        hash=$(e2e_area_hash "$1")
+        if [[ -n "$hash" && "$hash" == "$last" ]]; then
+            same=$((same + 1))
+            ((same >= 2)) && break
+        else
+            same=0
+        fi
+        last=$hash
+        sleep 0.05
+    done
+    echo "$hash"
+}
 e2e_readout() { e2e_area_hash "$READOUT_AREA"; }
 
 # True when any lamp is lit (on the screen the lamps' positions are for).

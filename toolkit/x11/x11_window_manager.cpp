@@ -112,7 +112,21 @@ bool X11WindowManager::placedByManager(const QWidget& window) const {
     xcb_connection_t* connection = screen_.connection;
     const auto tree =
         xcbReply(xcb_query_tree_reply, connection, xcb_query_tree(connection, idOf(window)));
-    return tree == nullptr || tree->parent != tree->root;
+    if (tree == nullptr) {
+        return true;
+    }
+    if (tree->parent == tree->root) {
+        return false;
+    }
+    // Nor while its frame is not yet where it puts the window (one made at the root's corner and
+    // moved there after): no frame's edge is as wide as the window it holds.
+    const std::optional<ScreenPlace> place = placeOf(window);
+    if (!place) {
+        return true;
+    }
+    const QPoint edge = place->client - place->outer;
+    return edge.x() >= 0 && edge.y() >= 0 && edge.x() < window.width() &&
+           edge.y() < window.height();
 }
 
 void X11WindowManager::askPlace(QWidget& window, QPoint client) {
