@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <map>
 #include <memory>
 
 using namespace tempolumen;
@@ -215,15 +216,23 @@ void TestWindowManagerRules::captionDrag() {
 
 void TestWindowManagerRules::systemMenuMove_data() {
     QTest::addColumn<bool>("managerMoves");
-    QTest::newRow("a manager takes it") << true;
-    QTest::newRow("the window's own, by the pointer") << false;
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QPoint>("moved");
+    QTest::newRow("a manager takes it") << true << QString() << QPoint();
+    QTest::newRow("the window's own: the pointer, a click") << false << QString() << QPoint(50, 30);
+    QTest::newRow("the window's own: the pointer and arrows, Return")
+        << false << QStringLiteral("RRDU") << QPoint(70, 30);
+    QTest::newRow("the window's own: Escape puts it back")
+        << false << QStringLiteral("RE") << QPoint();
 }
 
 // The box's Move: handed to the manager as its keyboard move, or, where none takes it, the
-// window follows the pointer by 50,30 from where it really is, until a click; after that the
-// pointer moves it no more.
+// window follows the pointer by 50,30 (and the arrows by 10 a press) from where it really is,
+// until a click or Return; after that the pointer moves it no more.
 void TestWindowManagerRules::systemMenuMove() {
     QFETCH(bool, managerMoves);
+    QFETCH(QString, keys);
+    QFETCH(QPoint, moved);
     FakeWindowManager manager;
     manager.takesMoves = managerMoves;
     manager.qtOffBy = QPoint(2, 18);
@@ -249,9 +258,21 @@ void TestWindowManagerRules::systemMenuMove() {
         return;
     }
     QCOMPARE(manager.placeOf(*form)->client, client + QPoint(50, 30));
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->mapFromGlobal(pointer + QPoint(50, 30)));
+    for (const QChar key : keys) {
+        static const std::map<QChar, Qt::Key> named{{u'R', Qt::Key_Right},
+                                                    {u'D', Qt::Key_Down},
+                                                    {u'U', Qt::Key_Up},
+                                                    {u'E', Qt::Key_Escape}};
+        QTest::keyClick(bar, named.at(key));
+    }
+    if (keys.isEmpty()) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->mapFromGlobal(pointer + QPoint(50, 30)));
+    } else if (!keys.endsWith(u'E')) {
+        QTest::keyClick(bar, Qt::Key_Return);
+    }
+    QCOMPARE(manager.placeOf(*form)->client, client + moved);
     moveTo(pointer + QPoint(90, 90));
-    QCOMPARE(manager.placeOf(*form)->client, client + QPoint(50, 30));
+    QCOMPARE(manager.placeOf(*form)->client, client + moved);
 }
 
 TEMPOLUMEN_TEST_MAIN(TestWindowManagerRules)

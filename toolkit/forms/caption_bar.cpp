@@ -4,6 +4,7 @@
 #include "toolkit/forms/tform.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -58,6 +59,8 @@ void CaptionBar::showSystemMenu() {
 void CaptionBar::followPointerFrom(QPoint pointer) {
     manualMove_ = true;
     pointerStart_ = pointer;
+    pointerNow_ = pointer;
+    keyWay_ = QPoint();
     // Qt's idea of the place goes wrong under a manager that does not say where it put the
     // window.
     const std::optional<ScreenPlace> place = WindowManager::current().placeOf(*form_);
@@ -70,10 +73,52 @@ void CaptionBar::beginManualMove(QPoint pointer) {
     // No button is held: without tracking, the pointer's moves would not reach the bar.
     setMouseTracking(true);
     grabMouse();
+    grabKeyboard();
+}
+
+void CaptionBar::followPointerAndKeys() {
+    WindowManager::current().moveByUser(*form_,
+                                        clientStart_ + (pointerNow_ - pointerStart_) + keyWay_);
+}
+
+void CaptionBar::keyPressEvent(QKeyEvent* event) {
+    if (!grabbedUntilClick_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // As a manager's keyboard move: the arrows move the window, Return ends the move where it
+    // is, Escape puts it back.
+    static constexpr int step = 10;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        keyWay_.rx() -= step;
+        break;
+    case Qt::Key_Right:
+        keyWay_.rx() += step;
+        break;
+    case Qt::Key_Up:
+        keyWay_.ry() -= step;
+        break;
+    case Qt::Key_Down:
+        keyWay_.ry() += step;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        endManualMove();
+        return;
+    case Qt::Key_Escape:
+        WindowManager::current().moveByUser(*form_, clientStart_);
+        endManualMove();
+        return;
+    default:
+        return;
+    }
+    followPointerAndKeys();
 }
 
 void CaptionBar::endManualMove() {
     if (grabbedUntilClick_) {
+        releaseKeyboard();
         releaseMouse();
         setMouseTracking(false);
     }
@@ -102,8 +147,8 @@ void CaptionBar::mousePressEvent(QMouseEvent* event) {
 
 void CaptionBar::mouseMoveEvent(QMouseEvent* event) {
     if (manualMove_) {
-        WindowManager::current().moveByUser(
-            *form_, clientStart_ + (event->globalPosition().toPoint() - pointerStart_));
+        pointerNow_ = event->globalPosition().toPoint();
+        followPointerAndKeys();
     }
 }
 
