@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -215,29 +216,42 @@ void TestWindowManagerRules::captionDrag() {
 }
 
 void TestWindowManagerRules::systemMenuMove_data() {
+    constexpr int step = toolkit::CaptionBar::KeyStep;
     QTest::addColumn<bool>("managerMoves");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QPoint>("moved");
-    QTest::newRow("a manager takes it") << true << QString() << QPoint();
-    QTest::newRow("the window's own: the pointer, a click") << false << QString() << QPoint(50, 30);
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a manager takes it") << true << QString() << QPoint() << QString();
+    QTest::newRow("the window's own: the pointer, a click")
+        << false << QString() << QPoint(50, 30) << QString();
     QTest::newRow("the window's own: the pointer and arrows, Return")
-        << false << QStringLiteral("RRDU") << QPoint(70, 30);
-    QTest::newRow("the window's own: Escape puts it back")
-        << false << QStringLiteral("RE") << QPoint();
+        << false << QStringLiteral("RRDU") << QPoint(50 + 2 * step, 30) << QString();
+    QTest::newRow("the window's own: all four arrows, Enter")
+        << false << QStringLiteral("LDDn") << QPoint(50 - step, 30 + 2 * step) << QString();
+    QTest::newRow("the window's own: Escape puts it back where the move began")
+        << false << QStringLiteral("RDE") << QPoint() << QString();
+    // Left, the move's, leaves the box's cursor; Shift+Left, not the move's, selects the c.
+    QTest::newRow("the window's own: other keys reach the focused control")
+        << false << QStringLiteral("abLcSd") << QPoint(50 - step, 30) << QStringLiteral("abd");
 }
 
 // The box's Move: handed to the manager as its keyboard move, or, where none takes it, the
-// window follows the pointer by 50,30 (and the arrows by 10 a press) from where it really is,
-// until a click or Return; after that the pointer moves it no more.
+// window follows the pointer by 50,30 (and the arrows, typed into the window) from where it
+// really is, until a click, Return or Enter, or Escape puts it back; after that neither the
+// pointer nor the arrows move it. Keys that are not the move's reach the focused line edit.
 void TestWindowManagerRules::systemMenuMove() {
     QFETCH(bool, managerMoves);
     QFETCH(QString, keys);
     QFETCH(QPoint, moved);
+    QFETCH(QString, typed);
     FakeWindowManager manager;
     manager.takesMoves = managerMoves;
     manager.qtOffBy = QPoint(2, 18);
     const auto form = shownForm();
     QVERIFY(form != nullptr);
+    auto* edit = new QLineEdit(form->clientArea());
+    edit->show();
+    edit->setFocus();
     auto* bar = form->findChild<toolkit::CaptionBar*>();
     QVERIFY(bar != nullptr);
     const QPoint client = manager.placeOf(*form)->client;
@@ -258,20 +272,32 @@ void TestWindowManagerRules::systemMenuMove() {
         return;
     }
     QCOMPARE(manager.placeOf(*form)->client, client + QPoint(50, 30));
+    QWindow* window = form->windowHandle();
     for (const QChar key : keys) {
-        static const std::map<QChar, Qt::Key> named{{u'R', Qt::Key_Right},
-                                                    {u'D', Qt::Key_Down},
-                                                    {u'U', Qt::Key_Up},
-                                                    {u'E', Qt::Key_Escape}};
-        QTest::keyClick(bar, named.at(key));
+        static const std::map<QChar, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
+            {u'R', {Qt::Key_Right, {}}},
+            {u'L', {Qt::Key_Left, {}}},
+            {u'D', {Qt::Key_Down, {}}},
+            {u'U', {Qt::Key_Up, {}}},
+            {u'E', {Qt::Key_Escape, {}}},
+            {u'n', {Qt::Key_Enter, Qt::KeypadModifier}},
+            {u'S', {Qt::Key_Left, Qt::ShiftModifier}}};
+        if (const auto found = named.find(key); found != named.end()) {
+            QTest::keyClick(window, found->second.first, found->second.second);
+        } else {
+            QTest::keyClick(window, key.toLatin1());
+        }
     }
     if (keys.isEmpty()) {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->mapFromGlobal(pointer + QPoint(50, 30)));
-    } else if (!keys.endsWith(u'E')) {
-        QTest::keyClick(bar, Qt::Key_Return);
+    } else if (!keys.endsWith(u'E') && !keys.endsWith(u'n')) {
+        QTest::keyClick(window, Qt::Key_Return);
     }
     QCOMPARE(manager.placeOf(*form)->client, client + moved);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
     moveTo(pointer + QPoint(90, 90));
+    QTest::keyClick(window, Qt::Key_Right);
     QCOMPARE(manager.placeOf(*form)->client, client + moved);
 }
 

@@ -3,12 +3,14 @@
 #include "toolkit/base/window_manager.h"
 #include "toolkit/forms/tform.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QWindow>
 #include <qdrawutil.h>
 
 namespace tempolumen::toolkit {
@@ -73,7 +75,8 @@ void CaptionBar::beginManualMove(QPoint pointer) {
     // No button is held: without tracking, the pointer's moves would not reach the bar.
     setMouseTracking(true);
     grabMouse();
-    grabKeyboard();
+    // Not a keyboard grab: the keys that are not the move's still reach the focused control.
+    qApp->installEventFilter(this);
 }
 
 void CaptionBar::followPointerAndKeys() {
@@ -81,44 +84,70 @@ void CaptionBar::followPointerAndKeys() {
                                         clientStart_ + (pointerNow_ - pointerStart_) + keyWay_);
 }
 
-void CaptionBar::keyPressEvent(QKeyEvent* event) {
-    if (!grabbedUntilClick_) {
-        QWidget::keyPressEvent(event);
-        return;
+bool CaptionBar::eventFilter(QObject* watched, QEvent* event) {
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!grabbedUntilClick_ || !key || watched != form_->windowHandle()) {
+        return false;
     }
-    // As a manager's keyboard move: the arrows move the window, Return ends the move where it
-    // is, Escape puts it back.
-    static constexpr int step = 10;
-    switch (event->key()) {
+    // Watched on the window, before Qt hands the key to the focused control, and so before the
+    // form's key preview (menu shortcuts, typed characters) sees it.
+    const auto& keyEvent = static_cast<const QKeyEvent&>(*event);
+    if (event->type() == QEvent::KeyRelease) {
+        return isMoveKey(keyEvent);
+    }
+    return moveByKey(keyEvent);
+}
+
+bool CaptionBar::isMoveKey(const QKeyEvent& key) {
+    if ((key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0) {
+        return false;
+    }
+    switch (key.key()) {
     case Qt::Key_Left:
-        keyWay_.rx() -= step;
-        break;
     case Qt::Key_Right:
-        keyWay_.rx() += step;
-        break;
     case Qt::Key_Up:
-        keyWay_.ry() -= step;
-        break;
     case Qt::Key_Down:
-        keyWay_.ry() += step;
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        endManualMove();
-        return;
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CaptionBar::moveByKey(const QKeyEvent& key) {
+    if (!isMoveKey(key)) {
+        return false;
+    }
+    switch (key.key()) {
+    case Qt::Key_Left:
+        keyWay_.rx() -= KeyStep;
+        break;
+    case Qt::Key_Right:
+        keyWay_.rx() += KeyStep;
+        break;
+    case Qt::Key_Up:
+        keyWay_.ry() -= KeyStep;
+        break;
+    case Qt::Key_Down:
+        keyWay_.ry() += KeyStep;
+        break;
     case Qt::Key_Escape:
         WindowManager::current().moveByUser(*form_, clientStart_);
         endManualMove();
-        return;
-    default:
-        return;
+        return true;
+    default: // Return, Enter
+        endManualMove();
+        return true;
     }
     followPointerAndKeys();
+    return true;
 }
 
 void CaptionBar::endManualMove() {
     if (grabbedUntilClick_) {
-        releaseKeyboard();
+        qApp->removeEventFilter(this);
         releaseMouse();
         setMouseTracking(false);
     }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QKeyEvent;
+
 namespace tempolumen::toolkit {
 
 class TForm;
@@ -18,18 +20,21 @@ public:
 
     QRect systemMenuBox() const { return {1, 1, BarHeight - 2, BarHeight - 2}; }
     void showSystemMenu();
-    // The system menu's Move: the window follows the pointer (and the arrow keys) until the next
-    // click or Return; Escape puts it back. Done by the
-    // window itself under every manager: the managers' own moves begun without a held button
-    // differ (some add the pointer's offset, some end at once, some warp the pointer).
+    // The system menu's Move where no manager takes it: the window follows the pointer and the
+    // arrow keys (a step of KeyStep pixels) until a left click or Return; Escape puts it back
+    // where the move began. These keys, without Shift, Ctrl or Alt, are the move's alone; every
+    // other key goes where it goes without a move (the menu's F-keys, the focused control).
     void beginManualMove(QPoint pointer);
+
+    static constexpr int KeyStep = 8;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // The move's keys, taken from the window before its focused control or shortcuts see them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A window that leaves the screen ends its move and gives the mouse back.
     void hideEvent(QHideEvent* event) override;
 
@@ -37,6 +42,10 @@ private:
     // Moves the window by the pointer's way from `pointer`, from where the window really is.
     void followPointerFrom(QPoint pointer);
     void followPointerAndKeys();
+    // The arrows, Return, Enter and Escape, without Shift, Ctrl or Alt.
+    static bool isMoveKey(const QKeyEvent& key);
+    // True when the key was the move's.
+    bool moveByKey(const QKeyEvent& key);
     void endManualMove();
 
     TForm* form_;
