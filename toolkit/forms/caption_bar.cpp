@@ -75,7 +75,11 @@ void CaptionBar::beginManualMove(QPoint pointer) {
     // No button is held: without tracking, the pointer's moves would not reach the bar.
     setMouseTracking(true);
     grabMouse();
-    // Not a keyboard grab: the keys that are not the move's still reach the focused control.
+    // The window system's keyboard grab brings every key to this window, wherever the manager
+    // put the focus; no widget's grab, so that the keys that are not the move's still reach the
+    // focused control.
+    grabbedWindow_ = form_->windowHandle();
+    grabbedWindow_->setKeyboardGrabEnabled(true);
     qApp->installEventFilter(this);
 }
 
@@ -86,7 +90,7 @@ void CaptionBar::followPointerAndKeys() {
 
 bool CaptionBar::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (!grabbedUntilClick_ || !key || watched != form_->windowHandle()) {
+    if (!grabbedUntilClick_ || !key || watched != grabbedWindow_) {
         return false;
     }
     // Watched on the window, before Qt hands the key to the focused control, and so before the
@@ -148,6 +152,10 @@ bool CaptionBar::moveByKey(const QKeyEvent& key) {
 void CaptionBar::endManualMove() {
     if (grabbedUntilClick_) {
         qApp->removeEventFilter(this);
+        if (grabbedWindow_ != nullptr) {
+            grabbedWindow_->setKeyboardGrabEnabled(false);
+        }
+        grabbedWindow_ = nullptr;
         releaseMouse();
         setMouseTracking(false);
     }

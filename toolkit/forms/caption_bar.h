@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QKeyEvent;
+class QWindow;
 
 namespace tempolumen::toolkit {
 
@@ -55,6 +57,7 @@ private:
     QPoint pointerNow_;
     QPoint keyWay_; // the arrow keys' part of the move
     QPoint clientStart_;
+    QPointer<QWindow> grabbedWindow_; // the window whose keys the move takes
 };
 
 } // namespace tempolumen::toolkit
