@@ -13,7 +13,28 @@
 #include <QWindow>
 #include <qdrawutil.h>
 
+#include <functional>
+#include <memory>
+
 namespace tempolumen::toolkit {
+
+namespace {
+
+// Runs its action when the last copy of the callback that holds it is gone.
+class OnRelease {
+public:
+    explicit OnRelease(std::function<void()> action) : action_(std::move(action)) {}
+    ~OnRelease() { action_(); }
+    OnRelease(const OnRelease&) = delete;
+    OnRelease& operator=(const OnRelease&) = delete;
+    OnRelease(OnRelease&&) = delete;
+    OnRelease& operator=(OnRelease&&) = delete;
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
 
 CaptionBar::CaptionBar(TForm* form) : QWidget(form), form_(form) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -49,12 +70,23 @@ void CaptionBar::showSystemMenu() {
         form_->Close();
     } else if (chosen == move) {
         const QPoint pointer = QCursor::pos();
-        WindowManager::current().beginKeyboardMove(*form_,
-                                                   [bar = QPointer<CaptionBar>(this), pointer] {
-                                                       if (bar != nullptr && bar->isVisible()) {
-                                                           bar->beginManualMove(pointer);
-                                                       }
-                                                   });
+        // A manager may take a while to show that it dropped the move; keys pressed meanwhile
+        // are the move's all the same. One that takes the move drops `otherwise` unrun, and the
+        // keys are its own from then on.
+        keyWay_ = QPoint();
+        askedMove_ = AskedMove::Waiting;
+        takeKeysOf(form_->windowHandle());
+        auto answered = std::make_shared<OnRelease>([bar = QPointer<CaptionBar>(this)] {
+            if (bar != nullptr) {
+                bar->stopWaiting();
+            }
+        });
+        WindowManager::current().beginKeyboardMove(
+            *form_, [bar = QPointer<CaptionBar>(this), pointer, answered = std::move(answered)] {
+                if (bar != nullptr && bar->isVisible()) {
+                    bar->beginManualMove(pointer);
+                }
+            });
     }
 }
 
@@ -70,7 +102,19 @@ void CaptionBar::followPointerFrom(QPoint pointer) {
 }
 
 void CaptionBar::beginManualMove(QPoint pointer) {
+    const AskedMove asked = std::exchange(askedMove_, AskedMove::No);
+    const QPoint keyedEarly = asked != AskedMove::No ? keyWay_ : QPoint();
     followPointerFrom(pointer);
+    keyWay_ = keyedEarly;
+    if (asked == AskedMove::Escaped || asked == AskedMove::Returned) {
+        // Ended before it began: by Escape where it was, by Return after the arrows' way.
+        if (asked == AskedMove::Returned && keyWay_ != QPoint()) {
+            followPointerAndKeys();
+        }
+        manualMove_ = false;
+        giveKeysBack();
+        return;
+    }
     grabbedUntilClick_ = true;
     // No button is held: without tracking, the pointer's moves would not reach the bar.
     setMouseTracking(true);
@@ -78,9 +122,35 @@ void CaptionBar::beginManualMove(QPoint pointer) {
     // The window system's keyboard grab brings every key to this window, wherever the manager
     // put the focus; no widget's grab, so that the keys that are not the move's still reach the
     // focused control.
-    grabbedWindow_ = form_->windowHandle();
-    grabbedWindow_->setKeyboardGrabEnabled(true);
-    qApp->installEventFilter(this);
+    takeKeysOf(form_->windowHandle());
+    keysOf_->setKeyboardGrabEnabled(true);
+    if (keyWay_ != QPoint()) {
+        followPointerAndKeys();
+    }
+}
+
+void CaptionBar::stopWaiting() {
+    if (askedMove_ != AskedMove::No) {
+        askedMove_ = AskedMove::No;
+        if (!grabbedUntilClick_) {
+            giveKeysBack();
+        }
+    }
+}
+
+void CaptionBar::takeKeysOf(QWindow* window) {
+    if (keysOf_ == nullptr) {
+        qApp->installEventFilter(this);
+    }
+    keysOf_ = window;
+}
+
+void CaptionBar::giveKeysBack() {
+    if (keysOf_ != nullptr) {
+        keysOf_->setKeyboardGrabEnabled(false);
+        qApp->removeEventFilter(this);
+    }
+    keysOf_ = nullptr;
 }
 
 void CaptionBar::followPointerAndKeys() {
@@ -90,7 +160,8 @@ void CaptionBar::followPointerAndKeys() {
 
 bool CaptionBar::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (!grabbedUntilClick_ || !key || watched != grabbedWindow_) {
+    const bool taking = grabbedUntilClick_ || askedMove_ == AskedMove::Waiting;
+    if (!taking || !key || keysOf_ == nullptr || watched != keysOf_) {
         return false;
     }
     // Watched on the window, before Qt hands the key to the focused control, and so before the
@@ -124,6 +195,7 @@ bool CaptionBar::moveByKey(const QKeyEvent& key) {
     if (!isMoveKey(key)) {
         return false;
     }
+    const bool waiting = askedMove_ == AskedMove::Waiting;
     switch (key.key()) {
     case Qt::Key_Left:
         keyWay_.rx() -= KeyStep;
@@ -138,24 +210,33 @@ bool CaptionBar::moveByKey(const QKeyEvent& key) {
         keyWay_.ry() += KeyStep;
         break;
     case Qt::Key_Escape:
+        if (waiting) {
+            askedMove_ = AskedMove::Escaped;
+            giveKeysBack();
+            return true;
+        }
         WindowManager::current().moveByUser(*form_, clientStart_);
         endManualMove();
         return true;
     default: // Return, Enter
+        if (waiting) {
+            askedMove_ = AskedMove::Returned;
+            giveKeysBack();
+            return true;
+        }
         endManualMove();
         return true;
     }
-    followPointerAndKeys();
+    if (!waiting) {
+        followPointerAndKeys();
+    }
     return true;
 }
 
 void CaptionBar::endManualMove() {
+    askedMove_ = AskedMove::No;
+    giveKeysBack();
     if (grabbedUntilClick_) {
-        qApp->removeEventFilter(this);
-        if (grabbedWindow_ != nullptr) {
-            grabbedWindow_->setKeyboardGrabEnabled(false);
-        }
-        grabbedWindow_ = nullptr;
         releaseMouse();
         setMouseTracking(false);
     }

@@ -44,6 +44,10 @@ private:
     // Moves the window by the pointer's way from `pointer`, from where the window really is.
     void followPointerFrom(QPoint pointer);
     void followPointerAndKeys();
+    // The manager took the Move: the keys are its own.
+    void stopWaiting();
+    void takeKeysOf(QWindow* window);
+    void giveKeysBack();
     // The arrows, Return, Enter and Escape, without Shift, Ctrl or Alt.
     static bool isMoveKey(const QKeyEvent& key);
     // True when the key was the move's.
@@ -57,7 +61,11 @@ private:
     QPoint pointerNow_;
     QPoint keyWay_; // the arrow keys' part of the move
     QPoint clientStart_;
-    QPointer<QWindow> grabbedWindow_; // the window whose keys the move takes
+    // The system menu's Move asked of the manager: no answer yet, or ended before the window's
+    // own move began.
+    enum class AskedMove { No, Waiting, Returned, Escaped };
+    AskedMove askedMove_ = AskedMove::No;
+    QPointer<QWindow> keysOf_; // the window whose move keys the move takes
 };
 
 } // namespace tempolumen::toolkit
