@@ -47,6 +47,26 @@ void settle() {
     }
 }
 
+// Keys typed into a window as the window system brings them: R, L, D, U the arrows, E Escape,
+// n the keypad's Enter, S Shift+Left, any other letter itself.
+void typeInto(QWindow* window, const QString& keys) {
+    for (const QChar key : keys) {
+        static const std::map<QChar, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
+            {u'R', {Qt::Key_Right, {}}},
+            {u'L', {Qt::Key_Left, {}}},
+            {u'D', {Qt::Key_Down, {}}},
+            {u'U', {Qt::Key_Up, {}}},
+            {u'E', {Qt::Key_Escape, {}}},
+            {u'n', {Qt::Key_Enter, Qt::KeypadModifier}},
+            {u'S', {Qt::Key_Left, Qt::ShiftModifier}}};
+        if (const auto found = named.find(key); found != named.end()) {
+            QTest::keyClick(window, found->second.first, found->second.second);
+        } else {
+            QTest::keyClick(window, key.toLatin1());
+        }
+    }
+}
+
 } // namespace
 
 class TestWindowManagerRules : public QObject {
@@ -63,6 +83,8 @@ private slots:
     void captionDrag();
     void systemMenuMove_data();
     void systemMenuMove();
+    void systemMenuMoveAnsweredLate_data();
+    void systemMenuMoveAnsweredLate();
 };
 
 void TestWindowManagerRules::styleSwitchKeepsPlaceAndSize_data() {
@@ -273,21 +295,7 @@ void TestWindowManagerRules::systemMenuMove() {
     }
     QCOMPARE(manager.placeOf(*form)->client, client + QPoint(50, 30));
     QWindow* window = form->windowHandle();
-    for (const QChar key : keys) {
-        static const std::map<QChar, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
-            {u'R', {Qt::Key_Right, {}}},
-            {u'L', {Qt::Key_Left, {}}},
-            {u'D', {Qt::Key_Down, {}}},
-            {u'U', {Qt::Key_Up, {}}},
-            {u'E', {Qt::Key_Escape, {}}},
-            {u'n', {Qt::Key_Enter, Qt::KeypadModifier}},
-            {u'S', {Qt::Key_Left, Qt::ShiftModifier}}};
-        if (const auto found = named.find(key); found != named.end()) {
-            QTest::keyClick(window, found->second.first, found->second.second);
-        } else {
-            QTest::keyClick(window, key.toLatin1());
-        }
-    }
+    typeInto(window, keys);
     if (keys.isEmpty()) {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->mapFromGlobal(pointer + QPoint(50, 30)));
     } else if (!keys.endsWith(u'E') && !keys.endsWith(u'n')) {
@@ -299,6 +307,74 @@ void TestWindowManagerRules::systemMenuMove() {
     moveTo(pointer + QPoint(90, 90));
     QTest::keyClick(window, Qt::Key_Right);
     QCOMPARE(manager.placeOf(*form)->client, client + moved);
+}
+
+void TestWindowManagerRules::systemMenuMoveAnsweredLate_data() {
+    constexpr int step = toolkit::CaptionBar::KeyStep;
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<bool>("stillMoving");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QPoint>("moved");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("dropped after the arrows and Return")
+        << QStringLiteral("RRD") + QChar(u'n') << true << false << QStringLiteral("abLc")
+        << QPoint(2 * step, step) << QStringLiteral("acb");
+    QTest::newRow("dropped after the arrows: the window's own move goes on from there")
+        << QStringLiteral("RD") << true << true << QString() << QPoint(step, step) << QString();
+    QTest::newRow("dropped after Escape: the window stays")
+        << QStringLiteral("RE") << true << false << QStringLiteral("abLc") << QPoint()
+        << QStringLiteral("acb");
+    QTest::newRow("taken by the manager: the keys after are the window's again")
+        << QString() << false << false << QStringLiteral("abLc") << QPoint()
+        << QStringLiteral("acb");
+}
+
+// A manager slow to answer the Move: the move's keys pressed before it drops the move are the
+// window's own move's (not a tempo step, nor the dialog's OK); once it takes the move, they go
+// back to the focused control.
+void TestWindowManagerRules::systemMenuMoveAnsweredLate() {
+    QFETCH(QString, before);
+    QFETCH(bool, dropped);
+    QFETCH(bool, stillMoving);
+    QFETCH(QString, after);
+    QFETCH(QPoint, moved);
+    QFETCH(QString, typed);
+    FakeWindowManager manager;
+    manager.answersLater = true;
+    manager.qtOffBy = QPoint(2, 18);
+    const auto form = shownForm();
+    QVERIFY(form != nullptr);
+    auto* edit = new QLineEdit(form->clientArea());
+    edit->show();
+    edit->setFocus();
+    auto* bar = form->findChild<toolkit::CaptionBar*>();
+    QVERIFY(bar != nullptr);
+    const QPoint client = manager.placeOf(*form)->client;
+    QCursor::setPos(bar->mapToGlobal(QPoint(200, 9)));
+    QTimer::singleShot(0, this, [] {
+        QWidget* menu = QApplication::activePopupWidget();
+        QVERIFY(menu != nullptr);
+        QTest::keyClick(menu, Qt::Key_M);
+    });
+    bar->showSystemMenu();
+    QVERIFY(manager.unanswered != nullptr);
+    QWindow* window = form->windowHandle();
+    typeInto(window, before);
+    QCOMPARE(manager.placeOf(*form)->client, client);
+    if (dropped) {
+        const std::function<void()> answer = std::exchange(manager.unanswered, nullptr);
+        answer();
+    } else {
+        manager.unanswered = nullptr;
+    }
+    QCOMPARE(QWidget::mouseGrabber() == bar, stillMoving);
+    if (stillMoving) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->mapFromGlobal(QCursor::pos()));
+    }
+    typeInto(window, after);
+    QCOMPARE(manager.placeOf(*form)->client, client + moved);
+    QCOMPARE(edit->text(), typed);
 }
 
 TEMPOLUMEN_TEST_MAIN(TestWindowManagerRules)
