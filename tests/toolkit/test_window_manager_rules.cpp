@@ -16,8 +16,10 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 using namespace tempolumen;
 using test::FakeWindowManager;
