@@ -65,7 +65,9 @@ bool FakeWindowManager::beginSystemMove(QWidget&, QPoint pressRoot) {
 
 void FakeWindowManager::beginKeyboardMove(QWidget&, std::function<void()> otherwise) {
     ++keyboardMoves;
-    if (!takesMoves) {
+    if (answersLater) {
+        unanswered = std::move(otherwise);
+    } else if (!takesMoves) {
         otherwise();
     }
 }

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QSize>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     std::vector<QSize> sizesAsked;
     std::vector<QPoint> systemMovePresses;
     int keyboardMoves = 0;
+    // A manager slow to answer the keyboard's move: it keeps the request here until the test
+    // answers for it (runs it to drop the move, resets it to take the move).
+    bool answersLater = false;
+    std::function<void()> unanswered;
 
     // As the server reports a size or a client place it gave the window.
     static void giveSize(QWidget& window, QSize size);

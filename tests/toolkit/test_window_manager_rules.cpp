@@ -11,11 +11,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 
 using namespace tempolumen;
 using test::FakeWindowManager;
@@ -45,6 +49,26 @@ void settle() {
     }
 }
 
+// Keys typed into a window as the window system brings them: R, L, D, U the arrows, E Escape,
+// n the keypad's Enter, S Shift+Left, any other letter itself.
+void typeInto(QWindow* window, const QString& keys) {
+    for (const QChar key : keys) {
+        static const std::map<QChar, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
+            {u'R', {Qt::Key_Right, {}}},
+            {u'L', {Qt::Key_Left, {}}},
+            {u'D', {Qt::Key_Down, {}}},
+            {u'U', {Qt::Key_Up, {}}},
+            {u'E', {Qt::Key_Escape, {}}},
+            {u'n', {Qt::Key_Enter, Qt::KeypadModifier}},
+            {u'S', {Qt::Key_Left, Qt::ShiftModifier}}};
+        if (const auto found = named.find(key); found != named.end()) {
+            QTest::keyClick(window, found->second.first, found->second.second);
+        } else {
+            QTest::keyClick(window, key.toLatin1());
+        }
+    }
+}
+
 } // namespace
 
 class TestWindowManagerRules : public QObject {
@@ -61,6 +85,8 @@ private slots:
     void captionDrag();
     void systemMenuMove_data();
     void systemMenuMove();
+    void systemMenuMoveAnsweredLate_data();
+    void systemMenuMoveAnsweredLate();
 };
 
 void TestWindowManagerRules::styleSwitchKeepsPlaceAndSize_data() {
@@ -214,21 +240,42 @@ void TestWindowManagerRules::captionDrag() {
 }
 
 void TestWindowManagerRules::systemMenuMove_data() {
+    constexpr int step = toolkit::CaptionBar::KeyStep;
     QTest::addColumn<bool>("managerMoves");
-    QTest::newRow("a manager takes it") << true;
-    QTest::newRow("the window's own, by the pointer") << false;
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QPoint>("moved");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a manager takes it") << true << QString() << QPoint() << QString();
+    QTest::newRow("the window's own: the pointer, a click")
+        << false << QString() << QPoint(50, 30) << QString();
+    QTest::newRow("the window's own: the pointer and arrows, Return")
+        << false << QStringLiteral("RRDU") << QPoint(50 + 2 * step, 30) << QString();
+    QTest::newRow("the window's own: all four arrows, Enter")
+        << false << QStringLiteral("LDDn") << QPoint(50 - step, 30 + 2 * step) << QString();
+    QTest::newRow("the window's own: Escape puts it back where the move began")
+        << false << QStringLiteral("RDE") << QPoint() << QString();
+    // Left, the move's, leaves the box's cursor; Shift+Left, not the move's, selects the c.
+    QTest::newRow("the window's own: other keys reach the focused control")
+        << false << QStringLiteral("abLcSd") << QPoint(50 - step, 30) << QStringLiteral("abd");
 }
 
 // The box's Move: handed to the manager as its keyboard move, or, where none takes it, the
-// window follows the pointer by 50,30 from where it really is, until a click; after that the
-// pointer moves it no more.
+// window follows the pointer by 50,30 (and the arrows, typed into the window) from where it
+// really is, until a click, Return or Enter, or Escape puts it back; after that neither the
+// pointer nor the arrows move it. Keys that are not the move's reach the focused line edit.
 void TestWindowManagerRules::systemMenuMove() {
     QFETCH(bool, managerMoves);
+    QFETCH(QString, keys);
+    QFETCH(QPoint, moved);
+    QFETCH(QString, typed);
     FakeWindowManager manager;
     manager.takesMoves = managerMoves;
     manager.qtOffBy = QPoint(2, 18);
     const auto form = shownForm();
     QVERIFY(form != nullptr);
+    auto* edit = new QLineEdit(form->clientArea());
+    edit->show();
+    edit->setFocus();
     auto* bar = form->findChild<toolkit::CaptionBar*>();
     QVERIFY(bar != nullptr);
     const QPoint client = manager.placeOf(*form)->client;
@@ -249,9 +296,87 @@ void TestWindowManagerRules::systemMenuMove() {
         return;
     }
     QCOMPARE(manager.placeOf(*form)->client, client + QPoint(50, 30));
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->mapFromGlobal(pointer + QPoint(50, 30)));
+    QWindow* window = form->windowHandle();
+    typeInto(window, keys);
+    if (keys.isEmpty()) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->mapFromGlobal(pointer + QPoint(50, 30)));
+    } else if (!keys.endsWith(u'E') && !keys.endsWith(u'n')) {
+        QTest::keyClick(window, Qt::Key_Return);
+    }
+    QCOMPARE(manager.placeOf(*form)->client, client + moved);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
     moveTo(pointer + QPoint(90, 90));
-    QCOMPARE(manager.placeOf(*form)->client, client + QPoint(50, 30));
+    QTest::keyClick(window, Qt::Key_Right);
+    QCOMPARE(manager.placeOf(*form)->client, client + moved);
+}
+
+void TestWindowManagerRules::systemMenuMoveAnsweredLate_data() {
+    constexpr int step = toolkit::CaptionBar::KeyStep;
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<bool>("stillMoving");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QPoint>("moved");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("dropped after the arrows and Return")
+        << QStringLiteral("RRD") + QChar(u'n') << true << false << QStringLiteral("abLc")
+        << QPoint(2 * step, step) << QStringLiteral("acb");
+    QTest::newRow("dropped after the arrows: the window's own move goes on from there")
+        << QStringLiteral("RD") << true << true << QString() << QPoint(step, step) << QString();
+    QTest::newRow("dropped after Escape: the window stays")
+        << QStringLiteral("RE") << true << false << QStringLiteral("abLc") << QPoint()
+        << QStringLiteral("acb");
+    QTest::newRow("taken by the manager: the keys after are the window's again")
+        << QString() << false << false << QStringLiteral("abLc") << QPoint()
+        << QStringLiteral("acb");
+}
+
+// A manager slow to answer the Move: the move's keys pressed before it drops the move are the
+// window's own move's (not a tempo step, nor the dialog's OK); once it takes the move, they go
+// back to the focused control.
+void TestWindowManagerRules::systemMenuMoveAnsweredLate() {
+    QFETCH(QString, before);
+    QFETCH(bool, dropped);
+    QFETCH(bool, stillMoving);
+    QFETCH(QString, after);
+    QFETCH(QPoint, moved);
+    QFETCH(QString, typed);
+    FakeWindowManager manager;
+    manager.answersLater = true;
+    manager.qtOffBy = QPoint(2, 18);
+    const auto form = shownForm();
+    QVERIFY(form != nullptr);
+    auto* edit = new QLineEdit(form->clientArea());
+    edit->show();
+    edit->setFocus();
+    auto* bar = form->findChild<toolkit::CaptionBar*>();
+    QVERIFY(bar != nullptr);
+    const QPoint client = manager.placeOf(*form)->client;
+    QCursor::setPos(bar->mapToGlobal(QPoint(200, 9)));
+    QTimer::singleShot(0, this, [] {
+        QWidget* menu = QApplication::activePopupWidget();
+        QVERIFY(menu != nullptr);
+        QTest::keyClick(menu, Qt::Key_M);
+    });
+    bar->showSystemMenu();
+    QVERIFY(manager.unanswered != nullptr);
+    QWindow* window = form->windowHandle();
+    typeInto(window, before);
+    QCOMPARE(manager.placeOf(*form)->client, client);
+    if (dropped) {
+        const std::function<void()> answer = std::exchange(manager.unanswered, nullptr);
+        answer();
+    } else {
+        manager.unanswered = nullptr;
+    }
+    QCOMPARE(QWidget::mouseGrabber() == bar, stillMoving);
+    if (stillMoving) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->mapFromGlobal(QCursor::pos()));
+    }
+    typeInto(window, after);
+    QCOMPARE(manager.placeOf(*form)->client, client + moved);
+    QCOMPARE(edit->text(), typed);
 }
 
 TEMPOLUMEN_TEST_MAIN(TestWindowManagerRules)

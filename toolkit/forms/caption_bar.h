@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+class QKeyEvent;
+class QWindow;
 
 namespace tempolumen::toolkit {
 
@@ -18,29 +22,50 @@ public:
 
     QRect systemMenuBox() const { return {1, 1, BarHeight - 2, BarHeight - 2}; }
     void showSystemMenu();
-    // The system menu's Move: the window follows the pointer until the next click. Done by the
-    // window itself under every manager: the managers' own moves begun without a held button
-    // differ (some add the pointer's offset, some end at once, some warp the pointer).
+    // The system menu's Move where no manager takes it: the window follows the pointer and the
+    // arrow keys (a step of KeyStep pixels) until a left click or Return; Escape puts it back
+    // where the move began. These keys, without Shift, Ctrl or Alt, are the move's alone; every
+    // other key goes where it goes without a move (the menu's F-keys, the focused control).
     void beginManualMove(QPoint pointer);
+
+    static constexpr int KeyStep = 8;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The move's keys, taken from the window before its focused control or shortcuts see them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A window that leaves the screen ends its move and gives the mouse back.
     void hideEvent(QHideEvent* event) override;
 
 private:
     // Moves the window by the pointer's way from `pointer`, from where the window really is.
     void followPointerFrom(QPoint pointer);
+    void followPointerAndKeys();
+    // The manager took the Move: the keys are its own.
+    void stopWaiting();
+    void takeKeysOf(QWindow* window);
+    void giveKeysBack();
+    // The arrows, Return, Enter and Escape, without Shift, Ctrl or Alt.
+    static bool isMoveKey(const QKeyEvent& key);
+    // True when the key was the move's.
+    bool moveByKey(const QKeyEvent& key);
     void endManualMove();
 
     TForm* form_;
     bool manualMove_ = false;
     bool grabbedUntilClick_ = false;
     QPoint pointerStart_;
+    QPoint pointerNow_;
+    QPoint keyWay_; // the arrow keys' part of the move
     QPoint clientStart_;
+    // The system menu's Move asked of the manager: no answer yet, or ended before the window's
+    // own move began.
+    enum class AskedMove { No, Waiting, Returned, Escaped };
+    AskedMove askedMove_ = AskedMove::No;
+    QPointer<QWindow> keysOf_; // the window whose move keys the move takes
 };
 
 } // namespace tempolumen::toolkit

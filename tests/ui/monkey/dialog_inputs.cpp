@@ -157,9 +157,11 @@ void DialogInputs::key(QWindow* window, int code, Qt::KeyboardModifiers mods) {
     session_.note(QStringLiteral("key %1 into the about dialog").arg(describeKey(code, mods)));
     const bool escape = code == Qt::Key_Escape && QApplication::activePopupWidget() == nullptr;
     const Qt::KeyboardModifiers state = mods & ShiftCtrlAlt;
-    // Alt+F4 closes it; Return and Space click OK while it has the focus.
+    // Alt+F4 closes it; Return (unless the dialog's own Move takes it) and Space click OK while
+    // it has the focus.
     if ((code == Qt::Key_F4 && state == Qt::AltModifier) ||
         ((code == Qt::Key_Return || code == Qt::Key_Space) && state == Qt::NoModifier &&
+         !Session::ownMoveTakes(session_.about, code, mods) &&
          QApplication::activePopupWidget() == nullptr &&
          QApplication::focusWidget() == session_.about.OKButton->button())) {
         session_.dismissalExpected = true;

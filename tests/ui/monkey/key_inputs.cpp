@@ -112,7 +112,8 @@ void KeyInputs::keyInput() {
 void KeyInputs::keyToStrip(int code, Qt::KeyboardModifiers mods, bool autorep, bool release) {
     ui::TForm1& form = session_.form;
     Model& model = session_.model;
-    const KeyEffect effect = model.effectOf(code, mods);
+    const KeyEffect effect =
+        Session::ownMoveTakes(form, code, mods) ? KeyEffect{} : model.effectOf(code, mods);
     const bool spinFocused = form.focusWidget() == form.SpinButton1;
     session_.expect(spinFocused,
                     QStringLiteral("the arrow buttons do not have the keyboard focus"));

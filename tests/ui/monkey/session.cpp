@@ -2,6 +2,7 @@
 
 #include "engine/engine_state.h"
 #include "tests/support/program_fixture.h"
+#include "tests/ui/monkey/describe.h"
 #include "toolkit/components/tmenuitem.h"
 #include "toolkit/components/tpanel.h"
 #include "toolkit/components/tpopupmenu.h"
@@ -112,6 +113,17 @@ QWindow* Session::keyboardWindow() const {
         return form.windowHandle();
     }
     return nullptr;
+}
+
+bool Session::ownMoveTakes(const QWidget& window, int code, Qt::KeyboardModifiers mods) {
+    const QWidget* grabber = QWidget::mouseGrabber();
+    if (qobject_cast<const toolkit::CaptionBar*>(grabber) == nullptr ||
+        grabber->window() != &window || (mods & ShiftCtrlAlt) != Qt::NoModifier) {
+        return false;
+    }
+    return code == Qt::Key_Left || code == Qt::Key_Right || code == Qt::Key_Up ||
+           code == Qt::Key_Down || code == Qt::Key_Return || code == Qt::Key_Enter ||
+           code == Qt::Key_Escape;
 }
 
 QPoint Session::randomStripPoint() {

@@ -53,6 +53,10 @@ public:
     // Where the keyboard goes: the dialog while it is up, otherwise the strip, unless the strip
     // is minimised (then the keys go to some other program).
     QWindow* keyboardWindow() const;
+    // While a window's own Move runs (the system menu's, its caption bar holding the mouse), the
+    // arrows, Return, Enter and Escape without Shift, Ctrl or Alt are the move's: that window's
+    // controls and shortcuts never see them.
+    static bool ownMoveTakes(const QWidget& window, int code, Qt::KeyboardModifiers mods);
     // A point somewhere on the strip: a lamp, a panel, the arrows, the caption bar past its box.
     QPoint randomStripPoint();
     // The checks after an input, and the run's digest.
