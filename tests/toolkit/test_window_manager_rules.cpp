@@ -69,6 +69,42 @@ void typeInto(QWindow* window, const QString& keys) {
     }
 }
 
+// A shown form with a line edit that has the focus, and the system-menu box's Move chosen with
+// the pointer on the caption bar (at `pointer`); `client` is where the form's client stood.
+struct MoveChosen {
+    std::unique_ptr<toolkit::TForm> form;
+    QLineEdit* edit = nullptr;
+    toolkit::CaptionBar* bar = nullptr;
+    QPoint client;
+    QPoint pointer;
+};
+
+MoveChosen chooseMove(const FakeWindowManager& manager) {
+    MoveChosen chosen;
+    chosen.form = shownForm();
+    if (chosen.form == nullptr) {
+        return chosen;
+    }
+    chosen.edit = new QLineEdit(chosen.form->clientArea());
+    chosen.edit->show();
+    chosen.edit->setFocus();
+    chosen.bar = chosen.form->findChild<toolkit::CaptionBar*>();
+    if (chosen.bar == nullptr) {
+        chosen.form.reset();
+        return chosen;
+    }
+    chosen.client = manager.placeOf(*chosen.form)->client;
+    chosen.pointer = chosen.bar->mapToGlobal(QPoint(200, 9));
+    QCursor::setPos(chosen.pointer);
+    QTimer::singleShot(0, [] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            QTest::keyClick(menu, Qt::Key_M);
+        }
+    });
+    chosen.bar->showSystemMenu();
+    return chosen;
+}
+
 } // namespace
 
 class TestWindowManagerRules : public QObject {
@@ -271,22 +307,13 @@ void TestWindowManagerRules::systemMenuMove() {
     FakeWindowManager manager;
     manager.takesMoves = managerMoves;
     manager.qtOffBy = QPoint(2, 18);
-    const auto form = shownForm();
-    QVERIFY(form != nullptr);
-    auto* edit = new QLineEdit(form->clientArea());
-    edit->show();
-    edit->setFocus();
-    auto* bar = form->findChild<toolkit::CaptionBar*>();
-    QVERIFY(bar != nullptr);
-    const QPoint client = manager.placeOf(*form)->client;
-    const QPoint pointer = bar->mapToGlobal(QPoint(200, 9));
-    QCursor::setPos(pointer);
-    QTimer::singleShot(0, this, [] {
-        QWidget* menu = QApplication::activePopupWidget();
-        QVERIFY(menu != nullptr);
-        QTest::keyClick(menu, Qt::Key_M);
-    });
-    bar->showSystemMenu();
+    const MoveChosen chosen = chooseMove(manager);
+    QVERIFY(chosen.form != nullptr);
+    toolkit::TForm* form = chosen.form.get();
+    QLineEdit* edit = chosen.edit;
+    toolkit::CaptionBar* bar = chosen.bar;
+    const QPoint client = chosen.client;
+    const QPoint pointer = chosen.pointer;
     QCOMPARE(manager.keyboardMoves, 1);
     auto moveTo = [bar](QPoint global) { QTest::mouseMove(bar, bar->mapFromGlobal(global)); };
     moveTo(pointer + QPoint(25, 15));
@@ -345,21 +372,12 @@ void TestWindowManagerRules::systemMenuMoveAnsweredLate() {
     FakeWindowManager manager;
     manager.answersLater = true;
     manager.qtOffBy = QPoint(2, 18);
-    const auto form = shownForm();
-    QVERIFY(form != nullptr);
-    auto* edit = new QLineEdit(form->clientArea());
-    edit->show();
-    edit->setFocus();
-    auto* bar = form->findChild<toolkit::CaptionBar*>();
-    QVERIFY(bar != nullptr);
-    const QPoint client = manager.placeOf(*form)->client;
-    QCursor::setPos(bar->mapToGlobal(QPoint(200, 9)));
-    QTimer::singleShot(0, this, [] {
-        QWidget* menu = QApplication::activePopupWidget();
-        QVERIFY(menu != nullptr);
-        QTest::keyClick(menu, Qt::Key_M);
-    });
-    bar->showSystemMenu();
+    const MoveChosen chosen = chooseMove(manager);
+    QVERIFY(chosen.form != nullptr);
+    toolkit::TForm* form = chosen.form.get();
+    QLineEdit* edit = chosen.edit;
+    toolkit::CaptionBar* bar = chosen.bar;
+    const QPoint client = chosen.client;
     QVERIFY(manager.unanswered != nullptr);
     QWindow* window = form->windowHandle();
     typeInto(window, before);
