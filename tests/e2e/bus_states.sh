@@ -20,10 +20,22 @@ e2e_start_x
 e2e_start_wm openbox || true
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
+# chases_then_ends NAME: the shown strip chases, and F12 with Return ends the program with 0.
+chases_then_ends() {
+    local name=$1 file="$E2E_TMP/chase-$1.txt"
+    xdotool mousemove $(($(lamp_x 6) + 64)) "$(lamp_y 6)"
+    e2e_watch_lamps 2300 "$file"
+    e2e_check_chase "$name: the strip chases" "$file" +1 400 700 "$RED" 3
+    xdotool key F12
+    e2e_dismiss_dialog
+    e2e_wait_exit 15
+    e2e_expect_exit_code "$name: the program ends with code" 0
+}
+
 # held_by_nothing NAME: the dialog, the strip chasing after Return, and the end after F12 and
 # Return, each well within what one of Qt's bus calls would wait (25 s).
 held_by_nothing() {
-    local name=$1 file="$E2E_TMP/chase-$1.txt" t0
+    local name=$1 t0
     t0=$(date +%s%N)
     e2e_start_program
     if ! e2e_wait_window "$DIALOG_TITLE" 15 >/dev/null; then
@@ -36,13 +48,7 @@ held_by_nothing() {
         e2e_fail "$name: the strip comes up after Return"
         return
     fi
-    xdotool mousemove $(($(lamp_x 6) + 64)) "$(lamp_y 6)"
-    e2e_watch_lamps 2300 "$file"
-    e2e_check_chase "$name: the strip chases" "$file" +1 400 700 "$RED" 3
-    xdotool key F12
-    e2e_dismiss_dialog
-    e2e_wait_exit 15
-    e2e_expect_exit_code "$name: the program ends with code" 0
+    chases_then_ends "$name"
 }
 
 e2e_step "the accessibility bus alive, its registry stopped"
@@ -88,13 +94,7 @@ DBUS_SESSION_BUS_ADDRESS=$SESSION_BUS_ADDRESS e2e_wait_for 30 reader_finds_progr
     e2e_fail "slow bus: a reader finds the program"
 e2e_dismiss_dialog
 STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 15) || e2e_fail "slow bus: the strip comes up"
-xdotool mousemove $(($(lamp_x 6) + 64)) "$(lamp_y 6)"
-e2e_watch_lamps 2300 "$E2E_TMP/chase-slow.txt"
-e2e_check_chase "slow bus: the strip chases" "$E2E_TMP/chase-slow.txt" +1 400 700 "$RED" 3
-xdotool key F12
-e2e_dismiss_dialog
-e2e_wait_exit 15
-e2e_expect_exit_code "slow bus: the program ends with code" 0
+chases_then_ends "slow bus"
 bus_stop
 
 e2e_step "a stale accessibility-bus address on the root window, a live session bus"
