@@ -188,7 +188,6 @@ void TForm::setFormStyle(TFormStyle style) {
     }
     formStyle_ = style;
     const bool wasShown = isVisible();
-    const QPoint place = pos();
     // Where it is really, frame included: Qt may not know the frame (a manager that does not
     // tell its extents), and a manager may place a new window off what it asked for (one that
     // puts its frame where the client asked to be), which would move the strip on every switch.
@@ -203,8 +202,9 @@ void TForm::setFormStyle(TFormStyle style) {
     if (testAttribute(Qt::WA_WState_Created)) {
         destroy();
     }
+    // Qt keeps a moved window's place across the change; where a manager puts the new window
+    // elsewhere, the place-back below takes it back.
     setWindowFlag(Qt::WindowStaysOnTopHint, style == TFormStyle::fsStayOnTop);
-    move(place);
     if (wasShown) {
         Show(); // shown anew: OnShow runs before it is back on the screen
         if (before) {
