@@ -37,17 +37,22 @@ strip_back() {
     fi
 }
 
-# dialog_back WHAT: the dialog comes and stands at DIALOG_PLACE, also once the program has
-# answered (a manager's own placement comes after the window is on the screen).
+# dialog_back WHAT: the dialog (DIALOG_ID) comes and stands at DIALOG_PLACE, also once the
+# program has answered (a manager's own placement comes after the window is on the screen).
 dialog_back() {
-    local dialog
-    dialog=$(e2e_wait_window "$DIALOG_TITLE" 20) || e2e_fatal "$1: the dialog comes"
-    if e2e_wait_geometry "$dialog" "$DIALOG_PLACE" 5 &&
-        [[ "$(settled "$dialog")" == "$DIALOG_PLACE" ]]; then
+    DIALOG_ID=$(e2e_wait_window "$DIALOG_TITLE" 20) || e2e_fatal "$1: the dialog comes"
+    if e2e_wait_geometry "$DIALOG_ID" "$DIALOG_PLACE" 5 &&
+        [[ "$(settled "$DIALOG_ID")" == "$DIALOG_PLACE" ]]; then
         e2e_pass "$1: the dialog at its first place, $DIALOG_PLACE"
     else
-        e2e_fail "$1: the dialog at $(e2e_geometry "$dialog"), the first at $DIALOG_PLACE"
+        e2e_fail "$1: the dialog at $(e2e_geometry "$DIALOG_ID"), the first at $DIALOG_PLACE"
     fi
+}
+
+# dialog_of_strip: the dialog is transient for the strip.
+dialog_of_strip() {
+    [[ "$(xprop -id "$DIALOG_ID" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/^.*window id # //p')" == \
+        "$(printf '0x%x' "$STRIP_ID")" ]]
 }
 
 # to_strip: start-up to the shown strip; STRIP_ID and STRIP_PLACE, where the manager put it,
@@ -118,6 +123,11 @@ case $RESHOWING_WM in
             e2e_wait_focus "$STRIP_ID" 10 || e2e_fail "showing $showing: the strip has the keyboard"
             input F10
             dialog_back "showing $showing (F10)"
+            if e2e_wait_for 5 dialog_of_strip; then
+                e2e_pass "showing $showing: a dialog of the strip"
+            else
+                e2e_fail "showing $showing: the dialog is not transient for the strip"
+            fi
             dismiss "showing $showing"
         done
         e2e_step "F8 twice: the dialog at its place, the strip back at its place each time"
