@@ -85,6 +85,14 @@ void PlaceBack::correct() {
         finish();
         return;
     }
+    const std::optional<ScreenPlace> now = manager_.placeOf(*window_);
+    if (!now) {
+        return;
+    }
+    if (now->outer == outer_) {
+        notePlaced();
+        return;
+    }
     if (requests_ >= MaxRequests || !manager_.placedByManager(*window_)) {
         return; // not yet framed: what it is now is no manager's place
     }
@@ -93,14 +101,6 @@ void PlaceBack::correct() {
     const bool filling = window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     if (filling || (window_->minimumSize() == window_->maximumSize() &&
                     window_->size() != window_->minimumSize())) {
-        return;
-    }
-    const std::optional<ScreenPlace> now = manager_.placeOf(*window_);
-    if (!now) {
-        return;
-    }
-    if (now->outer == outer_) {
-        notePlaced();
         return;
     }
     QPoint ask = now->client + (outer_ - now->outer);
