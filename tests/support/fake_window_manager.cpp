@@ -37,7 +37,9 @@ std::optional<toolkit::ScreenPlace> FakeWindowManager::placeOf(const QWidget& wi
 
 void FakeWindowManager::askPlace(QWidget& window, QPoint client) {
     placesAsked.push_back(client);
-    givePlace(window, client - qtOffBy);
+    if (!keepsShownWindows) {
+        givePlace(window, client - qtOffBy);
+    }
 }
 
 void FakeWindowManager::moveByUser(QWidget& window, QPoint client) {
@@ -72,14 +74,45 @@ void FakeWindowManager::beginKeyboardMove(QWidget&, std::function<void()> otherw
     }
 }
 
-bool FakeWindowManager::eventFilter(QObject* watched, QEvent* event) {
-    // Places a window by its own policy as it comes on the screen, before it is exposed.
-    if (event->type() == QEvent::Show && placesShownWindowsAt) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->isWindow() && widget->windowHandle() != nullptr &&
-            widget->windowType() != Qt::Popup) {
-            givePlace(*widget, *placesShownWindowsAt + frame - qtOffBy);
+std::optional<QPoint> FakeWindowManager::placeOnShowing(const QWidget& window) const {
+    if (keepsShownWindows) {
+        for (const auto& [shown, client] : hiddenAt_) {
+            if (shown == window.windowHandle()) {
+                return client + shiftsShownAgain;
+            }
         }
+        const auto owner = ownerOf.find(&window);
+        if (owner != ownerOf.end() && owner->second != nullptr && owner->second->isVisible() &&
+            placesOwnedDialogsAt) {
+            return *placesOwnedDialogsAt + frame;
+        }
+        return std::nullopt;
+    }
+    if (placesShownWindowsAt) {
+        return *placesShownWindowsAt + frame;
+    }
+    return std::nullopt;
+}
+
+bool FakeWindowManager::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Show && event->type() != QEvent::Hide) {
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || !widget->isWindow() || widget->windowHandle() == nullptr ||
+        widget->windowType() == Qt::Popup) {
+        return false;
+    }
+    if (event->type() == QEvent::Hide) {
+        std::erase_if(hiddenAt_, [widget](const auto& hidden) {
+            return hidden.first == nullptr || hidden.first == widget->windowHandle();
+        });
+        hiddenAt_.emplace_back(widget->windowHandle(), placeOf(*widget)->client);
+        return false;
+    }
+    // Places a window by its own policy as it comes on the screen, before it is exposed.
+    if (const std::optional<QPoint> client = placeOnShowing(*widget)) {
+        givePlace(*widget, *client - qtOffBy);
     }
     return false;
 }

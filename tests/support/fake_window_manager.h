@@ -3,10 +3,14 @@
 #include "toolkit/base/window_manager.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
+#include <QWindow>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tempolumen::test {
@@ -29,6 +33,13 @@ public:
     std::optional<QSize> insistsOn;             // gives this size back, whatever is asked
     bool takesMoves = false;                    // makes the pointer's and the keyboard's moves
     QRect primary{0, 0, 1024, 768};
+    // A manager that keeps a window it has shown where it puts it (weston's Xwayland): it takes
+    // no request to move one, shows one again `shiftsShownAgain` from where it was hidden, and
+    // puts a dialog that comes named as a dialog of a window on the screen at
+    // `placesOwnedDialogsAt`; a window new to it, it puts where the window asks.
+    bool keepsShownWindows = false;
+    QPoint shiftsShownAgain;
+    std::optional<QPoint> placesOwnedDialogsAt;
 
     // What it was asked.
     std::vector<QPoint> placesAsked;
@@ -36,6 +47,7 @@ public:
     std::vector<QSize> sizesAsked;
     std::vector<QPoint> systemMovePresses;
     int keyboardMoves = 0;
+    std::map<const QWidget*, const QWidget*> ownerOf; // the owner each dialog was last named for
     // A manager slow to answer the keyboard's move: it keeps the request here until the test
     // answers for it (runs it to drop the move, resets it to take the move).
     bool answersLater = false;
@@ -53,11 +65,20 @@ public:
     bool beginSystemMove(QWidget& window, QPoint pressRoot) override;
     void beginKeyboardMove(QWidget& window, std::function<void()> otherwise) override;
     void giveKeyboard(QWidget&) override {}
-    void markModalDialog(QWidget&, const QWidget*) override {}
-    void unmarkModalDialog(QWidget&) override {}
+    void markModalDialog(QWidget& dialog, const QWidget* owner) override {
+        ownerOf[&dialog] = owner;
+    }
+    void unmarkModalDialog(QWidget& dialog) override { ownerOf.erase(&dialog); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Where the manager placed a window that comes on the screen, if it does.
+    std::optional<QPoint> placeOnShowing(const QWidget& window) const;
+
+    // The windows it has shown, with the client place each was hidden at.
+    std::vector<std::pair<QPointer<QWindow>, QPoint>> hiddenAt_;
 };
 
 } // namespace tempolumen::test

@@ -1,8 +1,10 @@
 // Where a window shown modally comes, with a fake window manager: each later showing where the
 // one before ended, outer corner and all, however the manager places a window that comes on the
-// screen; the first one, and the first after the screen changed, centred on the primary monitor.
+// screen, also where it keeps a window it has shown where it puts it and takes no request to move
+// it; the first one, and the first after the screen changed, centred on the primary monitor.
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_main.h"
+#include "toolkit/forms/tapplication.h"
 #include "toolkit/forms/tform.h"
 #include "toolkit/forms/tscreen.h"
 
@@ -14,6 +16,14 @@ using namespace tempolumen;
 using test::FakeWindowManager;
 
 namespace {
+
+// The program's main window, the owner of the dialogs it shows.
+class TOwnerForm : public toolkit::TForm {
+    Q_OBJECT
+public:
+    QString descriptionPath() const override { return QStringLiteral(OWNER_FORM_PATH); }
+};
+TOwnerForm* OwnerForm = nullptr;
 
 // One modal showing of the form: `whileUp` runs once it is on the screen, then the showing ends.
 void showModally(toolkit::TForm& form, const std::function<void()>& whileUp) {
@@ -31,6 +41,8 @@ void showModally(toolkit::TForm& form, const std::function<void()>& whileUp) {
 class TestModalShowingPlaces : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { toolkit::TApplication::instance()->CreateForm(OwnerForm); }
+
     void laterShowingsWhereTheLastEnded_data() {
         QTest::addColumn<QPoint>("frame");
         QTest::addColumn<bool>("frameWhereAsked"); // else: by a policy of its own
@@ -68,6 +80,54 @@ private slots:
         QCOMPARE(places.size(), 3);
         QCOMPARE(places.at(1), places.at(0));
         QCOMPARE(places.at(2), places.at(0));
+    }
+
+    void managerKeepsShownWindows_data() {
+        QTest::addColumn<bool>("ownerShown");
+        QTest::newRow("shown again a shadow's width further off") << false;
+        QTest::newRow("a dialog of a window on the screen, at a place of its own") << true;
+    }
+
+    // weston's Xwayland: the 2nd and 3rd showing where the 1st was, a window new to the manager
+    // each time; named its owner's dialog while it is up, with the owner on the screen from the
+    // 2nd showing on or not.
+    void managerKeepsShownWindows() {
+        QFETCH(bool, ownerShown);
+        FakeWindowManager manager;
+        manager.frame = QPoint(32, 32);
+        manager.keepsShownWindows = true;
+        manager.shiftsShownAgain = QPoint(-32, -32);
+        manager.placesOwnedDialogsAt = QPoint(3, 218);
+        toolkit::TForm form;
+        form.setClientWidth(302);
+        form.setClientHeight(298);
+        form.move(360, 220);
+
+        QList<QPoint> places;
+        QList<const QWidget*> owners;
+        for (int showing = 1; showing <= 3; ++showing) {
+            showModally(form, [&] {
+                if (!places.isEmpty()) {
+                    // The comparisons below tell when it did not come back, or stays unnamed.
+                    static_cast<void>(QTest::qWaitFor(
+                        [&] {
+                            return manager.placeOf(form)->outer == places.front() &&
+                                   manager.ownerOf[&form] == OwnerForm;
+                        },
+                        2000));
+                }
+                places << manager.placeOf(form)->outer;
+                owners << manager.ownerOf[&form];
+            });
+            if (ownerShown) {
+                OwnerForm->Show(); // as the strip comes after the dialog at start-up
+            }
+        }
+        OwnerForm->Hide();
+        QCOMPARE(places.size(), 3);
+        QCOMPARE(places.at(1), places.at(0));
+        QCOMPARE(places.at(2), places.at(0));
+        QCOMPARE(owners, (QList<const QWidget*>{OwnerForm, OwnerForm, OwnerForm}));
     }
 
     // Centred on the primary monitor wherever it is, at the first showing and at the first

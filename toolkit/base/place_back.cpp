@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QWindow>
 
+#include <utility>
+
 namespace tempolumen::toolkit {
 namespace {
 
@@ -15,16 +17,23 @@ constexpr int MaxRequests = 2;
 // step (one that frames a window first and places it clear of the others after); a move later
 // than this is the user's.
 constexpr int SettleMs = 1500;
+// How often it looks meanwhile: a manager that moves only its frame may not tell the window
+// (weston's Xwayland sends no configure notification).
+constexpr int LookMs = 50;
 
 } // namespace
 
-PlaceBack::PlaceBack(WindowManager& manager, QWidget& window, QPoint outer)
-    : QObject(window.windowHandle()), manager_(manager), window_(&window), outer_(outer) {
+PlaceBack::PlaceBack(WindowManager& manager, QWidget& window, QPoint outer,
+                     std::function<void()> placed)
+    : QObject(window.windowHandle()), manager_(manager), window_(&window), outer_(outer),
+      placed_(std::move(placed)) {
     window.windowHandle()->installEventFilter(this);
     QCoreApplication::instance()->installEventFilter(this);
     settle_.setSingleShot(true);
     settle_.setInterval(SettleMs);
     connect(&settle_, &QTimer::timeout, this, &PlaceBack::finish);
+    look_.setInterval(LookMs);
+    connect(&look_, &QTimer::timeout, this, &PlaceBack::correct);
     // Its next showing is another one, with a wish of its own.
     connect(window.windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible) {
@@ -33,14 +42,18 @@ PlaceBack::PlaceBack(WindowManager& manager, QWidget& window, QPoint outer)
     });
 }
 
-void PlaceBack::whenShown(WindowManager& manager, QWidget& window, QPoint outer) {
+void PlaceBack::whenShown(WindowManager& manager, QWidget& window, QPoint outer,
+                          std::function<void()> placed) {
     if (window.windowHandle() == nullptr) {
-        return; // nothing made: nothing a manager could have placed
+        if (placed) {
+            placed(); // nothing made: nothing a manager could have placed
+        }
+        return;
     }
     for (PlaceBack* earlier : window.windowHandle()->findChildren<PlaceBack*>()) {
         delete earlier; // the latest wish counts
     }
-    new PlaceBack(manager, window, outer);
+    new PlaceBack(manager, window, outer, std::move(placed));
 }
 
 bool PlaceBack::eventFilter(QObject* watched, QEvent* event) {
@@ -59,6 +72,7 @@ bool PlaceBack::eventFilter(QObject* watched, QEvent* event) {
         if (handle != nullptr && handle->isExposed()) {
             if (!settle_.isActive()) {
                 settle_.start(); // from its first showing on
+                look_.start();
             }
             correct();
         }
@@ -71,6 +85,14 @@ void PlaceBack::correct() {
         finish();
         return;
     }
+    const std::optional<ScreenPlace> now = manager_.placeOf(*window_);
+    if (!now) {
+        return;
+    }
+    if (now->outer == outer_) {
+        notePlaced();
+        return;
+    }
     if (requests_ >= MaxRequests || !manager_.placedByManager(*window_)) {
         return; // not yet framed: what it is now is no manager's place
     }
@@ -79,10 +101,6 @@ void PlaceBack::correct() {
     const bool filling = window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     if (filling || (window_->minimumSize() == window_->maximumSize() &&
                     window_->size() != window_->minimumSize())) {
-        return;
-    }
-    const std::optional<ScreenPlace> now = manager_.placeOf(*window_);
-    if (!now || now->outer == outer_) {
         return;
     }
     QPoint ask = now->client + (outer_ - now->outer);
@@ -100,12 +118,24 @@ void PlaceBack::correct() {
     manager_.askPlace(*window_, ask);
 }
 
+void PlaceBack::notePlaced() {
+    if (placed_) {
+        std::exchange(placed_, nullptr)();
+    }
+}
+
 void PlaceBack::finish() {
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    notePlaced(); // as near as it gets
     if (auto* handle = qobject_cast<QWindow*>(parent())) {
         handle->removeEventFilter(this);
     }
     QCoreApplication::instance()->removeEventFilter(this);
     settle_.stop();
+    look_.stop();
     deleteLater();
 }
 

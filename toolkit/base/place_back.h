@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace tempolumen::toolkit {
@@ -21,15 +22,17 @@ class WindowManager;
 class PlaceBack final : public QObject {
     Q_OBJECT
 public:
-    static void whenShown(WindowManager& manager, QWidget& window, QPoint outer);
+    static void whenShown(WindowManager& manager, QWidget& window, QPoint outer,
+                          std::function<void()> placed = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PlaceBack(WindowManager& manager, QWidget& window, QPoint outer);
+    PlaceBack(WindowManager& manager, QWidget& window, QPoint outer, std::function<void()> placed);
     // One look at where the window is, and a request where the manager has put it off.
     void correct();
+    void notePlaced();
     void finish();
 
     WindowManager& manager_;
@@ -38,7 +41,10 @@ private:
     std::optional<QPoint> asked_; // the client place last asked for
     QPoint askedFrom_;            // the outer place it was at then
     int requests_ = 0;
+    std::function<void()> placed_;
+    bool finished_ = false;
     QTimer settle_;
+    QTimer look_;
 };
 
 } // namespace tempolumen::toolkit

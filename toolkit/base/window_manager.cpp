@@ -3,6 +3,8 @@
 #include "toolkit/base/place_back.h"
 #include "toolkit/base/qt_window_manager.h"
 
+#include <utility>
+
 namespace tempolumen::toolkit {
 namespace {
 
@@ -39,8 +41,9 @@ void WindowManager::setPlatform(WindowManager* x11) {
     platform = x11;
 }
 
-void WindowManager::placeBackWhenShown(QWidget& window, QPoint outer) {
-    PlaceBack::whenShown(*this, window, outer);
+void WindowManager::placeBackWhenShown(QWidget& window, QPoint outer,
+                                       std::function<void()> placed) {
+    PlaceBack::whenShown(*this, window, outer, std::move(placed));
 }
 
 } // namespace tempolumen::toolkit

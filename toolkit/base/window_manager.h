@@ -51,7 +51,8 @@ struct ScreenPlace {
 //   placeBackWhenShown
 //                     once the window is next on the screen, moves it so that its outer corner is
 //                     at `outer` again: for a window made anew, which a manager may place by its
-//                     own policy or offset by its frame
+//                     own policy or offset by its frame; `placed` runs once it stands there (or
+//                     the place-back gives up)
 class WindowManager : public QObject {
     Q_OBJECT
 public:
@@ -81,7 +82,7 @@ public:
     // Where no manager frames windows, wherever a window is, it is placed.
     virtual bool placedByManager(const QWidget&) const { return true; }
 
-    void placeBackWhenShown(QWidget& window, QPoint outer);
+    void placeBackWhenShown(QWidget& window, QPoint outer, std::function<void()> placed = {});
 
 signals:
     void monitorsChanged();

@@ -188,7 +188,6 @@ void TForm::setFormStyle(TFormStyle style) {
     }
     formStyle_ = style;
     const bool wasShown = isVisible();
-    const QPoint place = pos();
     // Where it is really, frame included: Qt may not know the frame (a manager that does not
     // tell its extents), and a manager may place a new window off what it asked for (one that
     // puts its frame where the client asked to be), which would move the strip on every switch.
@@ -203,8 +202,9 @@ void TForm::setFormStyle(TFormStyle style) {
     if (testAttribute(Qt::WA_WState_Created)) {
         destroy();
     }
+    // Qt keeps a moved window's place across the change; where a manager puts the new window
+    // elsewhere, the place-back below takes it back.
     setWindowFlag(Qt::WindowStaysOnTopHint, style == TFormStyle::fsStayOnTop);
-    move(place);
     if (wasShown) {
         Show(); // shown anew: OnShow runs before it is back on the screen
         if (before) {
@@ -369,17 +369,35 @@ TModalResult TForm::ShowModal() {
         move(TScreen::centredOn(*centredOn_, size()));
     }
 
+    // A later showing is a window new to the manager, with its client where the last one ended:
+    // a manager may keep a window it has shown where it puts it and take no request to move it
+    // (weston's Xwayland, a shadow's width further off at each showing), but one it has not seen
+    // yet it puts where the window asks, or at least moves back there.
+    const bool later = !centred && leftAt_.has_value();
+    if (later) {
+        if (testAttribute(Qt::WA_WState_Created)) {
+            destroy();
+        }
+        setGeometry(QRect(leftAt_->client, size()));
+    }
     const TApplication* app = TApplication::instance();
+    TForm* const owner = app != nullptr ? app->MainForm() : nullptr;
     WindowManager& manager = WindowManager::current();
-    manager.markModalDialog(*this, app != nullptr ? app->MainForm() : nullptr);
+    // The dialog's owner is named once the window is placed: weston puts a new dialog of a window
+    // on the screen by a policy of its own, wherever it asks.
+    manager.markModalDialog(*this, later ? nullptr : owner);
     QEventLoop loop;
     modalResult_ = mrNone;
     modalLoop_ = &loop;
     Show();
     // Back where it was left, frame included: a manager may place a window shown again by its
     // own policy, or put its frame where the window was, one frame further off each showing.
-    if (!centred && leftAt_) {
-        manager.placeBackWhenShown(*this, *leftAt_);
+    if (later) {
+        manager.placeBackWhenShown(*this, leftAt_->outer, [this, owner] {
+            if (inModalShowing()) {
+                WindowManager::current().markModalDialog(*this, owner);
+            }
+        });
     }
     raise();
     activateWindow();
@@ -399,7 +417,7 @@ TModalResult TForm::ShowModal() {
 
     const bool wasActive = isActiveWindow();
     if (const std::optional<ScreenPlace> place = manager.placeOf(*this)) {
-        leftAt_ = place->outer;
+        leftAt_ = place;
     }
     Hide();
     manager.unmarkModalDialog(*this);

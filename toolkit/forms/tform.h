@@ -5,6 +5,7 @@
 #include "toolkit/base/modal_result.h"
 #include "toolkit/base/owner_form.h"
 #include "toolkit/base/tfont.h"
+#include "toolkit/base/window_manager.h"
 #include "toolkit/components/tcontrol.h"
 #include "toolkit/components/tpopupmenu.h"
 #include "toolkit/forms/fixed_size.h"
@@ -187,8 +188,8 @@ private:
     QPointer<QWidget> lastFocus_;
     QMetaObject::Connection focusWatch_;
     TPopupMenu* popupMenu_ = nullptr;
-    std::optional<QRect> centredOn_; // the screen the window was last centred on
-    std::optional<QPoint> leftAt_;   // the outer place its last modal showing ended at
+    std::optional<QRect> centredOn_;    // the screen the window was last centred on
+    std::optional<ScreenPlace> leftAt_; // where its last modal showing ended
     bool firingOnShow_ = false;
     TModalResult modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;

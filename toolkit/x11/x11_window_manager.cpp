@@ -251,6 +251,15 @@ void X11WindowManager::giveKeyboard(QWidget& window) {
 void X11WindowManager::markModalDialog(QWidget& dialog, const QWidget* owner) {
     QtWindowManager::markModalDialog(dialog, owner);
     setModalState(dialog, true);
+    // Qt writes the owner when it maps the window; for a dialog on the screen already it is
+    // written here.
+    if (made(dialog) && dialog.isVisible() && owner != nullptr && owner->isVisible() &&
+        made(*owner)) {
+        const xcb_window_t ownerId = idOf(*owner);
+        xcb_change_property(screen_.connection, XCB_PROP_MODE_REPLACE, idOf(dialog),
+                            XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+        xcb_flush(screen_.connection);
+    }
 }
 
 void X11WindowManager::unmarkModalDialog(QWidget& dialog) {
