@@ -326,25 +326,35 @@ near() {
     done
 }
 
-# strip_painted: the screen shows the strip's caption bar (active or not) where the X server has
-# the strip; a compositing manager paints what it shows in its own time, so this is waited for.
-strip_painted() {
-    local x y colour
-    read -r x y _ <<<"$(e2e_geometry "$STRIP_ID")"
-    colour=$(e2e_pixels "$((x + ROOT_W - 60)),$((y + 10))")
+# caption_painted_at X Y: the screen shows a caption bar (active or not) along the top of a
+# strip-wide window whose corner is at X,Y.
+caption_painted_at() {
+    local colour
+    colour=$(e2e_pixels "$(($1 + ROOT_W - 60)),$(($2 + 10))")
     [[ $colour =~ ^[0-9A-Fa-f]{6}$ ]] && { near "$colour" 000080 || near "$colour" 808080; }
 }
 
-# screen_shows_strip WHAT: the screen shows the strip where the X server has it. mutter's
-# compositor now and then goes on drawing the strip at the screen's corner for good after the
-# switches and the minimising (seen in about one walk of three under the sanitizer build, with the
-# X server, WM_STATE and the window's place all right): that is logged for the issue's note, not
-# counted against the program.
+# strip_painted: the screen shows the strip's caption bar where the X server has the strip; a
+# compositing manager paints what it shows in its own time, so this is waited for.
+strip_painted() {
+    local x y
+    read -r x y _ <<<"$(e2e_geometry "$STRIP_ID")"
+    caption_painted_at "$x" "$y"
+}
+
+# screen_shows_strip WHAT: the screen shows the strip where the X server has it.
+# mutter's own fault, logged for the issue's note and not counted against the program: its
+# stock compositor plugin, minimising a window, moves the window's picture to the window's
+# icon geometry (the screen's corner where no taskbar set one) as it shrinks it, and leaves it
+# there; mutter puts it back only where the picture's last laid-out place differs from the
+# window's, and now and then (the first minimising of a strip) it does not. The X server,
+# WM_STATE and the window's place are all right; the screen shows the strip at 0,0 until mutter
+# next moves it. Anything else under mutter fails as anywhere.
 screen_shows_strip() {
     if e2e_wait_for 5 strip_painted; then
         e2e_pass "$1"
-    elif [[ $E2E_WM == mutter ]]; then
-        e2e_log "   known (mutter's compositor): $1: it draws the strip elsewhere"
+    elif [[ $E2E_WM == mutter ]] && caption_painted_at 0 0; then
+        e2e_log "   known (mutter's compositor): $1: it draws the strip at the screen's corner (0,0), where its minimising put it"
     else
         e2e_fail "$1"
     fi
@@ -405,6 +415,7 @@ case $E2E_WM in
         e2e_check "activated, the strip is back" e2e_wait_for 10 is_restored "$STRIP_ID" ;;
 esac
 e2e_check "same place and size ($strip_place)" e2e_wait_geometry "$STRIP_ID" "$strip_place"
+screen_shows_strip "the screen shows it there"
 e2e_check "no dialog comes with it" e2e_wait_no_window "$DIALOG_TITLE" 1
 
 e2e_step "F10: the dialog, modal, above the strip, keeps the keyboard"
