@@ -344,12 +344,11 @@ strip_painted() {
 
 # screen_shows_strip WHAT: the screen shows the strip where the X server has it.
 # mutter's own fault, logged for the note and not counted against the program: its
-# stock compositor plugin, minimising a window, moves the window's picture to the window's
-# icon geometry (the screen's corner where no taskbar set one) as it shrinks it, and leaves it
-# there; mutter puts it back only where the picture's last laid-out place differs from the
-# window's, and now and then (the first minimising of a strip) it does not. The X server,
-# WM_STATE and the window's place are all right; the screen shows the strip at 0,0 until mutter
-# next moves it. Anything else under mutter fails as anywhere.
+# stock compositor plugin shrinks a window it minimises towards the window's icon geometry (the
+# screen's corner where no taskbar set one), moving the window's picture there, and mutter does
+# not always move the picture back when the window returns (a window restored while it shrinks
+# may not be drawn at all after that). The strip is then drawn at 0,0 until mutter next moves it,
+# with the X server, WM_STATE and the window's place all right. Anything else fails as anywhere.
 screen_shows_strip() {
     if e2e_wait_for 5 strip_painted; then
         e2e_pass "$1"
