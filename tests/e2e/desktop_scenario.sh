@@ -326,34 +326,23 @@ near() {
     done
 }
 
-# caption_painted_at X Y: the screen shows a caption bar (active or not) along the top of a
-# strip-wide window whose corner is at X,Y.
-caption_painted_at() {
-    local colour
-    colour=$(e2e_pixels "$(($1 + ROOT_W - 60)),$(($2 + 10))")
+# strip_painted: the screen shows the strip's caption bar (active or not) where the X server has
+# the strip; a compositing manager paints what it shows in its own time, so this is waited for.
+strip_painted() {
+    local x y colour
+    read -r x y _ <<<"$(e2e_geometry "$STRIP_ID")"
+    colour=$(e2e_pixels "$((x + ROOT_W - 60)),$((y + 10))")
     [[ $colour =~ ^[0-9A-Fa-f]{6}$ ]] && { near "$colour" 000080 || near "$colour" 808080; }
 }
 
-# strip_painted: the screen shows the strip's caption bar where the X server has the strip; a
-# compositing manager paints what it shows in its own time, so this is waited for.
-strip_painted() {
+# screen_shows_strip WHAT: the screen shows the strip where the X server has it, and goes on
+# showing it there once its caption bar stands still (a compositor may still be moving it).
+screen_shows_strip() {
     local x y
     read -r x y _ <<<"$(e2e_geometry "$STRIP_ID")"
-    caption_painted_at "$x" "$y"
-}
-
-# screen_shows_strip WHAT: the screen shows the strip where the X server has it.
-# mutter's own fault, logged for the issue's note and not counted against the program: its
-# stock compositor plugin shrinks a window it minimises towards the window's icon geometry (the
-# screen's corner where no taskbar set one), moving the window's picture there, and mutter does
-# not always move the picture back when the window returns (a window restored while it shrinks
-# may not be drawn at all after that). The strip is then drawn at 0,0 until mutter next moves it,
-# with the X server, WM_STATE and the window's place all right. Anything else fails as anywhere.
-screen_shows_strip() {
-    if e2e_wait_for 5 strip_painted; then
+    if e2e_wait_for 5 strip_painted && e2e_settled_area_hash "$x,$y,$ROOT_W,24" >/dev/null &&
+        strip_painted; then
         e2e_pass "$1"
-    elif [[ $E2E_WM == mutter ]] && caption_painted_at 0 0; then
-        e2e_log "   known (mutter's compositor): $1: it draws the strip at the screen's corner (0,0), where its minimising put it"
     else
         e2e_fail "$1"
     fi
@@ -410,6 +399,12 @@ case $E2E_WM in
         else
             e2e_fail "F9 minimises the strip: WM_STATE '$(wm_state "$STRIP_ID")', _NET_WM_STATE '$(net_wm_state "$STRIP_ID")'"
         fi
+        # Restored once the screen above the strip's place is still, as a user restores it: a
+        # manager may draw the minimising out (mutter shrinks the picture towards the screen's
+        # corner for a quarter of a second), and mutter's stock compositor, when a window comes
+        # back before that ends, goes on drawing it where the shrinking took it.
+        read -r sx sy _ <<<"$strip_place"
+        e2e_settled_area_hash "0,0,$ROOT_W,$((sy + strip_h))" >/dev/null
         xdotool windowactivate "$STRIP_ID" 2>/dev/null
         e2e_check "activated, the strip is back" e2e_wait_for 10 is_restored "$STRIP_ID" ;;
 esac
