@@ -335,16 +335,14 @@ strip_painted() {
     [[ $colour =~ ^[0-9A-Fa-f]{6}$ ]] && { near "$colour" 000080 || near "$colour" 808080; }
 }
 
-# screen_shows_strip WHAT: the screen shows the strip where the X server has it. mutter's
-# compositor now and then goes on drawing the strip at the screen's corner for good after the
-# switches and the minimising (seen in about one walk of three under the sanitizer build, with the
-# X server, WM_STATE and the window's place all right): that is logged for the issue's note, not
-# counted against the program.
+# screen_shows_strip WHAT: the screen shows the strip where the X server has it, and goes on
+# showing it there once its caption bar stands still (a compositor may still be moving it).
 screen_shows_strip() {
-    if e2e_wait_for 5 strip_painted; then
+    local x y
+    read -r x y _ <<<"$(e2e_geometry "$STRIP_ID")"
+    if e2e_wait_for 5 strip_painted && e2e_settled_area_hash "$x,$y,$ROOT_W,24" >/dev/null &&
+        strip_painted; then
         e2e_pass "$1"
-    elif [[ $E2E_WM == mutter ]]; then
-        e2e_log "   known (mutter's compositor): $1: it draws the strip elsewhere"
     else
         e2e_fail "$1"
     fi
@@ -401,10 +399,17 @@ case $E2E_WM in
         else
             e2e_fail "F9 minimises the strip: WM_STATE '$(wm_state "$STRIP_ID")', _NET_WM_STATE '$(net_wm_state "$STRIP_ID")'"
         fi
+        # Restored once the screen above the strip's place is still, as a user restores it: a
+        # manager may draw the minimising out (mutter shrinks the picture towards the screen's
+        # corner for a quarter of a second), and mutter's stock compositor, when a window comes
+        # back before that ends, goes on drawing it where the shrinking took it.
+        read -r sx sy _ <<<"$strip_place"
+        e2e_settled_area_hash "0,0,$ROOT_W,$((sy + strip_h))" >/dev/null
         xdotool windowactivate "$STRIP_ID" 2>/dev/null
         e2e_check "activated, the strip is back" e2e_wait_for 10 is_restored "$STRIP_ID" ;;
 esac
 e2e_check "same place and size ($strip_place)" e2e_wait_geometry "$STRIP_ID" "$strip_place"
+screen_shows_strip "the screen shows it there"
 e2e_check "no dialog comes with it" e2e_wait_no_window "$DIALOG_TITLE" 1
 
 e2e_step "F10: the dialog, modal, above the strip, keeps the keyboard"
