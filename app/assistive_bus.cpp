@@ -26,6 +26,10 @@ constexpr std::chrono::seconds GiveUpAfter{5};
 // answers each message some 100-300 ms late), and for buses that keep answering at all.
 constexpr std::chrono::milliseconds QuietFor{600};
 constexpr std::chrono::seconds FinishWithin{3};
+// How long a bus that answered the check may then keep silent while a connection of Qt's waits
+// on it (its authentication, its hello): three times the latest answer of a loaded desktop, and
+// what the first window may wait for a bus that has stalled since the check.
+constexpr std::chrono::milliseconds GreetingSilence{1000};
 // A round that failed (a bus not yet listening, a registry still starting) is asked again.
 constexpr std::chrono::milliseconds FirstPause{50};
 constexpr std::chrono::milliseconds LongestPause{800};
@@ -33,6 +37,7 @@ constexpr std::chrono::milliseconds LongestPause{800};
 struct Round {
     bool answered = false; // a round to trust, whatever it found
     bool usable = false;   // an accessibility bus a reader wants, its registry there
+    std::optional<BusProbe::Peer> relayed; // the bus Qt is given: the one it was named as
 };
 
 // The session bus's word on the accessibility bus, its questions asked at once: whether it runs,
@@ -58,7 +63,7 @@ Round askSession(BusProbe& bus, std::string& address) {
         return {};
     }
     if (!*launched) {
-        return {true, false};
+        return {true, false, {}};
     }
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
         const std::optional<bool>& reader = replies[1].property;
@@ -67,14 +72,14 @@ Round askSession(BusProbe& bus, std::string& address) {
             return {};
         }
         if (!reader.value_or(false) && !enabled.value_or(false)) {
-            return {true, false};
+            return {true, false, {}};
         }
     }
     if (!replies[3].text) {
         return {};
     }
     address = *replies[3].text;
-    return {true, true};
+    return {true, true, {}};
 }
 
 // The accessibility bus where the registry answers on it, given directly or as the session bus
@@ -83,8 +88,9 @@ Round askOnce(const std::string& session, const std::string& accessibility, int 
               const std::function<void()>& heard) {
     const Clock::time_point deadline = Clock::now() + GiveUpAfter;
     std::string address = accessibility;
+    std::optional<BusProbe::Peer> relayed;
     if (!BusProbe::triesAny(address.empty() ? session : address)) {
-        return {true, false}; // autolaunch: and the like never will answer: not asked again
+        return {true, false, {}}; // autolaunch: and the like never will answer: not asked again
     }
     if (address.empty()) {
         BusProbe bus(wakeFd, deadline, heard);
@@ -95,6 +101,7 @@ Round askOnce(const std::string& session, const std::string& accessibility, int 
         if (!said.usable) {
             return said;
         }
+        relayed = bus.peer();
     }
     BusProbe a11y(wakeFd, deadline, heard);
     // Qt's first call goes to the registry, and would start it: so may this one, which waits
@@ -108,7 +115,13 @@ Round askOnce(const std::string& session, const std::string& accessibility, int 
                                     .returned) {
         return {};
     }
-    return {true, true};
+    if (!accessibility.empty()) {
+        relayed = a11y.peer();
+    }
+    if (!relayed) {
+        return {}; // a bus not on a unix socket after all: nothing to relay
+    }
+    return {true, true, relayed};
 }
 
 } // namespace
@@ -149,6 +162,7 @@ void AssistiveBus::ask() {
     }
     const std::lock_guard lock(mutex_);
     usable_ = round.usable;
+    relayed_ = round.relayed;
     done_ = true;
     changed_.notify_all();
 }
@@ -168,6 +182,7 @@ void AssistiveBus::stop() {
 
 void AssistiveBus::offer() {
     bool usable = false;
+    std::optional<BusProbe::Peer> relayed;
     {
         std::unique_lock lock(mutex_);
         const Clock::time_point asked = Clock::now();
@@ -180,17 +195,23 @@ void AssistiveBus::offer() {
             changed_.wait_until(lock, until);
         }
         usable = usable_;
+        relayed = relayed_;
     }
-    stop(); // joined: from here no thread of ours reads the environment
-    if (!usable) {
+    stop(); // joined: no thread of ours reads the environment, and the relay's never does
+    if (!usable || !relayed) {
         return;
     }
+    relay_.emplace(relayed->address, relayed->length, GreetingSilence);
+    if (relay_->address().empty()) {
+        return; // no socket or no thread for it: no bus, as with a silent one
+    }
+    const QByteArray address = QByteArray::fromStdString(relay_->address());
     // Qt 6.4 registers on a bus given as AT_SPI_BUS_ADDRESS only once a session bus says a
     // reader wants it: a bus named by the session bus is found there again.
     if (!accessibility_.empty()) {
-        qputenv("AT_SPI_BUS_ADDRESS", QByteArray::fromStdString(accessibility_));
+        qputenv("AT_SPI_BUS_ADDRESS", address);
     } else {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(session_));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/bus_probe.h"
+#include "app/bus_relay.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -14,9 +18,11 @@ namespace tempolumen::app {
 // registration with a stopped registry included. So Qt is given no bus at first: a thread of this
 // class asks the session bus for the accessibility bus and whether a reader wants it, then asks
 // that bus and the registry on it whether they answer, while the program starts. Qt gets the
-// buses back only if all of that answered by the time the first window is built. A failed
-// round is tried again, each time a little later; buses that keep answering are given a moment
-// to finish; a bus that falls silent costs the program its accessibility, and nothing else.
+// buses back only if all of that answered by the time the first window is built, and then
+// through a relay of the program's own, which cuts Qt's connection to a bus that answered the
+// check and then stalls Qt's own hello. A failed round is tried again, each time a little later;
+// buses that keep answering are given a moment to finish; a bus that falls silent costs the
+// program its accessibility, and nothing else.
 class AssistiveBus {
 public:
     // Takes the addresses out of the environment and starts asking. Before any other thread.
@@ -25,7 +31,8 @@ public:
     AssistiveBus(const AssistiveBus&) = delete;
     AssistiveBus& operator=(const AssistiveBus&) = delete;
 
-    // Before the first window: gives Qt the buses if they answered; else stops asking.
+    // Before the first window: gives Qt the buses if they answered; else stops asking. From here
+    // the relay's thread runs until this object goes.
     void offer();
 
 private:
@@ -39,8 +46,10 @@ private:
     std::condition_variable changed_;
     std::chrono::steady_clock::time_point lastWord_; // when a bus last said something
     bool done_ = false;
-    bool usable_ = false; // the buses, the registry included, answered
+    bool usable_ = false;                   // the buses, the registry included, answered
+    std::optional<BusProbe::Peer> relayed_; // the bus Qt is to reach through the relay
     std::thread asking_;
+    std::optional<BusRelay> relay_;
 };
 
 } // namespace tempolumen::app
