@@ -35,7 +35,10 @@
 //  8 AssistiveBus               DBUS_* addresses, a thread   the first thread: the environment is
 //                                                            changed while no other reads it, and
 //                                                            Qt must not see the bus before it
-//                                                            answered (offer(), before a window)
+//                                                            answered (offer(), before a window,
+//                                                            gives Qt the relay's address and
+//                                                            starts its thread, which lives
+//                                                            until after the application object)
 //  9 reportCrashWhileConnecting SIGSEGV handler              last before the application object:
 //    AsLostDisplay                                           it covers Qt's connecting alone, and
 //                                                            Qt's pre-routine takes it away
