@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -24,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 // What one direction holds before its source is read no more: messages of any size stream
 // through, and a side that reads slowly holds up only the side that writes to it.
 constexpr std::size_t MostQueued = 256 * 1024;
-constexpr std::size_t ReadAtOnce = 64 * 1024;
+constexpr std::size_t ReadAtOnce = 64 * 1024; // on the relay thread's stack
 // The kernel's most descriptors in one message (SCM_MAX_FD).
 constexpr std::size_t MostDescriptors = 253;
 constexpr std::size_t ControlSpace = CMSG_SPACE(MostDescriptors * sizeof(int));
@@ -92,11 +93,10 @@ struct Link {
 
 enum class Io { Moved, Blocked, Ended, Failed };
 
-// Reads what `from` has into the flow.
-Io receive(int from, Flow& flow, const Chunk** got) {
-    Chunk chunk;
-    chunk.bytes.resize(ReadAtOnce);
-    iovec where{chunk.bytes.data(), chunk.bytes.size()};
+// Reads what `from` has into the flow; *got is then what was read.
+Io receive(int from, Flow& flow, std::string_view* got) {
+    char buffer[ReadAtOnce];
+    iovec where{buffer, sizeof buffer};
     alignas(cmsghdr) std::array<char, ControlSpace> control{};
     msghdr message{};
     message.msg_iov = &where;
@@ -110,6 +110,7 @@ Io receive(int from, Flow& flow, const Chunk** got) {
     if (read < 0) {
         return errno == EAGAIN || errno == EWOULDBLOCK ? Io::Blocked : Io::Failed;
     }
+    std::vector<OwnedFd> descriptors;
     for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
          header = CMSG_NXTHDR(&message, header)) {
         if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) {
@@ -119,7 +120,7 @@ Io receive(int from, Flow& flow, const Chunk** got) {
         for (std::size_t i = 0; i < count; ++i) {
             int fd = -1;
             std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof fd);
-            chunk.descriptors.emplace_back(fd);
+            descriptors.emplace_back(fd);
         }
     }
     // A descriptor lost would hand every later one to the wrong message.
@@ -129,10 +130,15 @@ Io receive(int from, Flow& flow, const Chunk** got) {
     if (read == 0) {
         return Io::Ended;
     }
-    chunk.bytes.resize(static_cast<std::size_t>(read));
-    flow.queued += chunk.bytes.size();
-    flow.queue.push_back(std::move(chunk));
-    *got = &flow.queue.back();
+    // Bytes without descriptors join the chunk ahead of them while none of it has gone: many
+    // small reads make few chunks, and a chunk being sent stops growing.
+    if (flow.queue.empty() || !descriptors.empty() || flow.queue.back().sent > 0) {
+        flow.queue.emplace_back();
+        flow.queue.back().descriptors = std::move(descriptors);
+    }
+    flow.queue.back().bytes.insert(flow.queue.back().bytes.end(), buffer, buffer + read);
+    flow.queued += static_cast<std::size_t>(read);
+    *got = std::string_view(buffer, static_cast<std::size_t>(read));
     return Io::Moved;
 }
 
@@ -193,11 +199,11 @@ bool readable(short revents) {
 }
 
 // Until the client's BEGIN line has been seen: whether it is in what the client just said.
-void lookForBegin(Link& link, const Chunk& said) {
+void lookForBegin(Link& link, std::string_view said) {
     if (link.begun) {
         return;
     }
-    link.lastBytes.append(said.bytes.begin(), said.bytes.end());
+    link.lastBytes.append(said);
     if (link.lastBytes.find(BeginLine) != std::string::npos) {
         link.begun = true;
         link.lastBytes.clear();
@@ -208,11 +214,11 @@ void lookForBegin(Link& link, const Chunk& said) {
 
 // Carries what each side has said to the other; false once the connection is over.
 bool carryLink(Link& link, short clientEvents, short busEvents, Clock::time_point now) {
-    const Chunk* said = nullptr;
+    std::string_view said;
     if (readable(clientEvents) && !link.up.ended) {
         switch (receive(link.client.fd, link.up, &said)) {
         case Io::Moved:
-            lookForBegin(link, *said);
+            lookForBegin(link, said);
             link.lastWord = now;
             break;
         case Io::Ended:

@@ -204,6 +204,7 @@ private slots:
     void carriesBytesAndDescriptors_data();
     void carriesBytesAndDescriptors();
     void carriesMoreThanItHolds();
+    void holdsUpASideTheOtherDoesNotRead();
     void cutsOnlyABusSilentBeforeItsHello_data();
     void cutsOnlyABusSilentBeforeItsHello();
     void passesHangUps_data();
@@ -273,6 +274,33 @@ void TestBusRelay::carriesMoreThanItHolds() {
     QVERIFY(sentAll);
     QCOMPARE(got.size(), large.size());
     QVERIFY(got == large);
+}
+
+// A client that reads nothing: the relay takes a bounded amount of what the bus sends, then the
+// bus's writes block, and all of it still arrives once the client reads.
+void TestBusRelay::holdsUpASideTheOtherDoesNotRead() {
+    Bus bus;
+    BusRelay relay(bus.address(), sizeof bus.address(), 60s);
+    Connection connection = connectThrough(relay, bus);
+    QVERIFY(connection.bus.fd >= 0);
+    QVERIFY(::fcntl(connection.bus.fd, F_SETFL, O_NONBLOCK) == 0);
+    const std::string block(64 * 1024, 'x');
+    const std::size_t unbounded = 64 * 1024 * 1024;
+    std::size_t taken = 0;
+    for (Clock::time_point moved = Clock::now();
+         taken < unbounded && Clock::now() - moved < 500ms;) {
+        const ssize_t n = ::send(connection.bus.fd, block.data(), block.size(), MSG_NOSIGNAL);
+        if (n > 0) {
+            taken += static_cast<std::size_t>(n);
+            moved = Clock::now();
+        } else {
+            pollfd writable{connection.bus.fd, POLLOUT, 0};
+            ::poll(&writable, 1, 50);
+        }
+    }
+    // The socket buffers of both connections and what the relay holds: well under a few MiB.
+    QVERIFY2(taken < 8 * 1024 * 1024, std::to_string(taken).c_str());
+    QCOMPARE(receive(connection.client.fd, taken, 30s).size(), taken);
 }
 
 void TestBusRelay::cutsOnlyABusSilentBeforeItsHello_data() {
