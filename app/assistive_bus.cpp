@@ -37,7 +37,9 @@ constexpr std::chrono::milliseconds LongestPause{800};
 struct Round {
     bool answered = false; // a round to trust, whatever it found
     bool usable = false;   // an accessibility bus a reader wants, its registry there
-    std::optional<BusProbe::Peer> relayed; // the bus Qt is given: the one it was named as
+    // The bus Qt reaches through the relay: the session bus, or the accessibility bus where the
+    // environment names it.
+    std::optional<BusProbe::Peer> relayed;
 };
 
 // The session bus's word on the accessibility bus, its questions asked at once: whether it runs,
@@ -206,8 +208,9 @@ void AssistiveBus::offer() {
         return; // no socket or no thread for it: no bus, as with a silent one
     }
     const QByteArray address = QByteArray::fromStdString(relay_->address());
-    // Qt 6.4 registers on a bus given as AT_SPI_BUS_ADDRESS only once a session bus says a
-    // reader wants it: a bus named by the session bus is found there again.
+    // Qt 6.4 given AT_SPI_BUS_ADDRESS connects to that bus, asks no session bus, and does not
+    // register there by itself: an accessibility bus that the session bus names is left for Qt
+    // to find there, and Qt reaches that one directly, not through the relay.
     if (!accessibility_.empty()) {
         qputenv("AT_SPI_BUS_ADDRESS", address);
     } else {

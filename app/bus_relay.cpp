@@ -245,7 +245,9 @@ bool carryLink(Link& link, short clientEvents, short busEvents, Clock::time_poin
             break;
         }
     }
-    if (send(link.bus.fd, link.up) == Io::Failed || send(link.client.fd, link.down) == Io::Failed) {
+    // A side that has hung up takes nothing more; what it said before still goes on.
+    if ((!link.down.ended && send(link.bus.fd, link.up) == Io::Failed) ||
+        (!link.up.ended && send(link.client.fd, link.down) == Io::Failed)) {
         return false;
     }
     return !link.up.finished() && !link.down.finished();
