@@ -93,7 +93,7 @@ struct Link {
 
 enum class Io { Moved, Blocked, Ended, Failed };
 
-// Reads what `from` has into the flow; *got is then what was read.
+// Reads what `from` has into the flow; *got is then what was read, as queued.
 Io receive(int from, Flow& flow, std::string_view* got) {
     char buffer[ReadAtOnce];
     iovec where{buffer, sizeof buffer};
@@ -136,9 +136,11 @@ Io receive(int from, Flow& flow, std::string_view* got) {
         flow.queue.emplace_back();
         flow.queue.back().descriptors = std::move(descriptors);
     }
-    flow.queue.back().bytes.insert(flow.queue.back().bytes.end(), buffer, buffer + read);
-    flow.queued += static_cast<std::size_t>(read);
-    *got = std::string_view(buffer, static_cast<std::size_t>(read));
+    std::vector<char>& bytes = flow.queue.back().bytes;
+    const auto size = static_cast<std::size_t>(read);
+    bytes.insert(bytes.end(), buffer, buffer + size);
+    flow.queued += size;
+    *got = std::string_view(bytes.data() + bytes.size() - size, size); // until the flow changes
     return Io::Moved;
 }
 
