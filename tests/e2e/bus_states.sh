@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # No bus state holds the program: with the accessibility bus alive and its registry stopped, with
-# a session bus, or an accessibility bus named in the environment, that answers the start-up
-# check and then stalls every later connection once it is authenticated, with a stale
-# accessibility-bus address on the root window naming a socket that never answers, and with a
-# session bus that answers every message 100-300 ms late, the dialog comes up, the strip chases
-# after Return, and F12 ends the program. The slow bus delays accessibility, and does not cost
-# it: a reader finds the program.
+# a session bus, or an accessibility bus named in the environment or by the session bus, that
+# answers the start-up check and then stalls every later connection once it is authenticated,
+# with a stale accessibility-bus address on the root window naming a socket that never answers,
+# and with a session bus that answers every message 100-300 ms late, the dialog comes up, the
+# strip chases after Return, and F12 ends the program. The slow bus delays accessibility, and
+# does not cost it: a reader finds the program.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 # shellcheck source=tests/e2e/private_bus.sh
@@ -98,6 +98,24 @@ bus_start_stalling "$E2E_TMP/stalling-a11y-bus" "$a11y" || e2e_fatal "the stalli
 export AT_SPI_BUS_ADDRESS="unix:path=$E2E_TMP/stalling-a11y-bus"
 held_by_nothing "stalling accessibility bus"
 unset AT_SPI_BUS_ADDRESS
+bus_stop
+
+e2e_step "an accessibility bus named by the session bus that answers the check, then stalls"
+bus_start_session "$E2E_TMP/bus6" || e2e_fatal "a private session bus starts"
+bus_start_accessibility
+export DBUS_SESSION_BUS_ADDRESS=$SESSION_BUS_ADDRESS
+# The registry started first, on the bus itself: once the stalling bus stands in the bus's
+# place, whatever connects there later is stalled.
+/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' ||
+    e2e_fatal "the registry answers"
+a11y=$(bus_call --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress |
+    grep -o '"unix:path=[^,"]*' | sed 's/^"unix:path=//')
+[[ -S "$a11y" ]] || e2e_fatal "the accessibility bus listens at a path"
+# The bus keeps listening on its socket under another name, and the address the session bus
+# gives out leads to the stalling bus.
+mv "$a11y" "$a11y.behind"
+bus_start_stalling "$a11y" "$a11y.behind" || e2e_fatal "the stalling bus listens"
+held_by_nothing "stalling accessibility bus named by the session bus"
 bus_stop
 
 # A reader on the accessibility bus finds the program.
