@@ -3,6 +3,9 @@
 #include "app/bus_probe.h"
 
 #include <QByteArray>
+#include <QDBusConnection>
+#include <QLatin1String>
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -33,13 +36,21 @@ constexpr std::chrono::milliseconds GreetingSilence{1000};
 // A round that failed (a bus not yet listening, a registry still starting) is asked again.
 constexpr std::chrono::milliseconds FirstPause{50};
 constexpr std::chrono::milliseconds LongestPause{800};
+// Qt 6.4's accessibility bridge connects to the accessibility bus under this name, and Qt hands
+// out an open connection of that name whatever address it is asked for: opened first, through
+// the relay, it is the bridge's, whether the bus is named by the session bus, the root window or
+// the environment. Cut by the relay, it stays there unconnected, and the bridge, given it, has no
+// accessibility instead of a wait. A Qt that names it otherwise connects on its own, as before
+// this, and ours is merely idle.
+constexpr char QtAccessibilityConnection[] = "a11y";
 
 struct Round {
     bool answered = false; // a round to trust, whatever it found
     bool usable = false;   // an accessibility bus a reader wants, its registry there
-    // The bus Qt reaches through the relay: the session bus, or the accessibility bus where the
-    // environment names it.
-    std::optional<BusProbe::Peer> relayed;
+    // Where the buses that answered listen: the session bus, where it named the accessibility
+    // bus, and the accessibility bus.
+    std::optional<BusProbe::Peer> session;
+    std::optional<BusProbe::Peer> accessibility;
 };
 
 // The session bus's word on the accessibility bus, its questions asked at once: whether it runs,
@@ -65,7 +76,7 @@ Round askSession(BusProbe& bus, std::string& address) {
         return {};
     }
     if (!*launched) {
-        return {true, false, {}};
+        return {true, false, {}, {}};
     }
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
         const std::optional<bool>& reader = replies[1].property;
@@ -74,14 +85,14 @@ Round askSession(BusProbe& bus, std::string& address) {
             return {};
         }
         if (!reader.value_or(false) && !enabled.value_or(false)) {
-            return {true, false, {}};
+            return {true, false, {}, {}};
         }
     }
     if (!replies[3].text) {
         return {};
     }
     address = *replies[3].text;
-    return {true, true, {}};
+    return {true, true, {}, {}};
 }
 
 // The accessibility bus where the registry answers on it, given directly or as the session bus
@@ -90,9 +101,9 @@ Round askOnce(const std::string& session, const std::string& accessibility, int 
               const std::function<void()>& heard) {
     const Clock::time_point deadline = Clock::now() + GiveUpAfter;
     std::string address = accessibility;
-    std::optional<BusProbe::Peer> relayed;
+    std::optional<BusProbe::Peer> sessionPeer;
     if (!BusProbe::triesAny(address.empty() ? session : address)) {
-        return {true, false, {}}; // autolaunch: and the like never will answer: not asked again
+        return {true, false, {}, {}}; // autolaunch: and the like never will answer: not asked again
     }
     if (address.empty()) {
         BusProbe bus(wakeFd, deadline, heard);
@@ -103,7 +114,10 @@ Round askOnce(const std::string& session, const std::string& accessibility, int 
         if (!said.usable) {
             return said;
         }
-        relayed = bus.peer();
+        sessionPeer = bus.peer();
+        if (!sessionPeer) {
+            return {}; // a bus not on a unix socket after all: nothing to relay
+        }
     }
     BusProbe a11y(wakeFd, deadline, heard);
     // Qt's first call goes to the registry, and would start it: so may this one, which waits
@@ -117,13 +131,11 @@ Round askOnce(const std::string& session, const std::string& accessibility, int 
                                     .returned) {
         return {};
     }
-    if (!accessibility.empty()) {
-        relayed = a11y.peer();
+    const std::optional<BusProbe::Peer> reached = a11y.peer();
+    if (!reached) {
+        return {};
     }
-    if (!relayed) {
-        return {}; // a bus not on a unix socket after all: nothing to relay
-    }
-    return {true, true, relayed};
+    return {true, true, sessionPeer, reached};
 }
 
 } // namespace
@@ -164,7 +176,8 @@ void AssistiveBus::ask() {
     }
     const std::lock_guard lock(mutex_);
     usable_ = round.usable;
-    relayed_ = round.relayed;
+    sessionPeer_ = round.session;
+    accessibilityPeer_ = round.accessibility;
     done_ = true;
     changed_.notify_all();
 }
@@ -184,7 +197,8 @@ void AssistiveBus::stop() {
 
 void AssistiveBus::offer() {
     bool usable = false;
-    std::optional<BusProbe::Peer> relayed;
+    std::optional<BusProbe::Peer> session;
+    std::optional<BusProbe::Peer> accessibility;
     {
         std::unique_lock lock(mutex_);
         const Clock::time_point asked = Clock::now();
@@ -197,25 +211,35 @@ void AssistiveBus::offer() {
             changed_.wait_until(lock, until);
         }
         usable = usable_;
-        relayed = relayed_;
+        session = sessionPeer_;
+        accessibility = accessibilityPeer_;
     }
-    stop(); // joined: no thread of ours reads the environment, and the relay's never does
-    if (!usable || !relayed) {
+    stop(); // joined: no thread of ours reads the environment, and the relays' never do
+    if (!usable || !accessibility) {
         return;
     }
-    relay_.emplace(relayed->address, relayed->length, GreetingSilence);
-    if (relay_->address().empty()) {
+    accessibilityRelay_.emplace(accessibility->address, accessibility->length, GreetingSilence);
+    if (accessibilityRelay_->address().empty()) {
         return; // no socket or no thread for it: no bus, as with a silent one
     }
-    const QByteArray address = QByteArray::fromStdString(relay_->address());
     // Qt 6.4 given AT_SPI_BUS_ADDRESS connects to that bus, asks no session bus, and does not
-    // register there by itself: an accessibility bus that the session bus names is left for Qt
-    // to find there, and Qt reaches that one directly, not through the relay.
+    // register there by itself.
     if (!accessibility_.empty()) {
-        qputenv("AT_SPI_BUS_ADDRESS", address);
+        qputenv("AT_SPI_BUS_ADDRESS", QByteArray::fromStdString(accessibilityRelay_->address()));
     } else {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        if (!session) {
+            return;
+        }
+        sessionRelay_.emplace(session->address, session->length, GreetingSilence);
+        if (sessionRelay_->address().empty()) {
+            return;
+        }
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(sessionRelay_->address()));
     }
+    // Last: Qt's D-Bus thread starts with it, and the environment is left as it is from here.
+    // Waits no longer than the relay lets the bus keep silent; kept by Qt under its name.
+    QDBusConnection::connectToBus(QString::fromStdString(accessibilityRelay_->address()),
+                                  QLatin1String(QtAccessibilityConnection));
 }
 
 } // namespace tempolumen::app
