@@ -215,26 +215,26 @@ void AssistiveBus::offer() {
         accessibility = accessibilityPeer_;
     }
     stop(); // joined: no thread of ours reads the environment, and the relays' never do
-    if (!usable || !accessibility) {
+    // Qt 6.4 given AT_SPI_BUS_ADDRESS connects to that bus, asks no session bus, and does not
+    // register there by itself: the session bus is Qt's only where it names the accessibility bus.
+    const bool namedBySession = accessibility_.empty();
+    if (!usable || !accessibility || (namedBySession && !session)) {
         return;
     }
-    accessibilityRelay_.emplace(accessibility->address, accessibility->length, GreetingSilence);
-    if (accessibilityRelay_->address().empty()) {
-        return; // no socket or no thread for it: no bus, as with a silent one
-    }
-    // Qt 6.4 given AT_SPI_BUS_ADDRESS connects to that bus, asks no session bus, and does not
-    // register there by itself.
-    if (!accessibility_.empty()) {
-        qputenv("AT_SPI_BUS_ADDRESS", QByteArray::fromStdString(accessibilityRelay_->address()));
-    } else {
-        if (!session) {
-            return;
-        }
+    if (namedBySession) {
         sessionRelay_.emplace(session->address, session->length, GreetingSilence);
-        if (sessionRelay_->address().empty()) {
-            return;
-        }
+    }
+    accessibilityRelay_.emplace(accessibility->address, accessibility->length, GreetingSilence);
+    if ((namedBySession && sessionRelay_->address().empty()) ||
+        accessibilityRelay_->address().empty()) {
+        sessionRelay_.reset();
+        accessibilityRelay_.reset();
+        return; // no socket or no thread for one: no bus, as with a silent one
+    }
+    if (namedBySession) {
         qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(sessionRelay_->address()));
+    } else {
+        qputenv("AT_SPI_BUS_ADDRESS", QByteArray::fromStdString(accessibilityRelay_->address()));
     }
     // Last: Qt's D-Bus thread starts with it, and the environment is left as it is from here.
     // Waits no longer than the relay lets the bus keep silent; kept by Qt under its name.
