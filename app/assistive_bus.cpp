@@ -3,6 +3,9 @@
 #include "app/bus_probe.h"
 
 #include <QByteArray>
+#include <QDBusConnection>
+#include <QLatin1String>
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -26,13 +29,28 @@ constexpr std::chrono::seconds GiveUpAfter{5};
 // answers each message some 100-300 ms late), and for buses that keep answering at all.
 constexpr std::chrono::milliseconds QuietFor{600};
 constexpr std::chrono::seconds FinishWithin{3};
+// How long a bus that answered the check may then keep silent while a connection of Qt's waits
+// on it (its authentication, its hello): three times the latest answer of a loaded desktop, and
+// what the first window may wait for a bus that has stalled since the check.
+constexpr std::chrono::milliseconds GreetingSilence{1000};
 // A round that failed (a bus not yet listening, a registry still starting) is asked again.
 constexpr std::chrono::milliseconds FirstPause{50};
 constexpr std::chrono::milliseconds LongestPause{800};
+// Qt 6.4's accessibility bridge connects to the accessibility bus under this name, and Qt hands
+// out an open connection of that name whatever address it is asked for: opened first, through
+// the relay, it is the bridge's, whether the bus is named by the session bus, the root window or
+// the environment. Cut by the relay, it stays there unconnected, and the bridge, given it, has no
+// accessibility instead of a wait. A Qt that names it otherwise connects on its own, as before
+// this, and ours is merely idle.
+constexpr char QtAccessibilityConnection[] = "a11y";
 
 struct Round {
     bool answered = false; // a round to trust, whatever it found
     bool usable = false;   // an accessibility bus a reader wants, its registry there
+    // Where the buses that answered listen: the session bus, where it named the accessibility
+    // bus, and the accessibility bus.
+    std::optional<BusProbe::Peer> session;
+    std::optional<BusProbe::Peer> accessibility;
 };
 
 // The session bus's word on the accessibility bus, its questions asked at once: whether it runs,
@@ -58,7 +76,7 @@ Round askSession(BusProbe& bus, std::string& address) {
         return {};
     }
     if (!*launched) {
-        return {true, false};
+        return {true, false, {}, {}};
     }
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
         const std::optional<bool>& reader = replies[1].property;
@@ -67,14 +85,14 @@ Round askSession(BusProbe& bus, std::string& address) {
             return {};
         }
         if (!reader.value_or(false) && !enabled.value_or(false)) {
-            return {true, false};
+            return {true, false, {}, {}};
         }
     }
     if (!replies[3].text) {
         return {};
     }
     address = *replies[3].text;
-    return {true, true};
+    return {true, true, {}, {}};
 }
 
 // The accessibility bus where the registry answers on it, given directly or as the session bus
@@ -83,8 +101,9 @@ Round askOnce(const std::string& session, const std::string& accessibility, int 
               const std::function<void()>& heard) {
     const Clock::time_point deadline = Clock::now() + GiveUpAfter;
     std::string address = accessibility;
+    std::optional<BusProbe::Peer> sessionPeer;
     if (!BusProbe::triesAny(address.empty() ? session : address)) {
-        return {true, false}; // autolaunch: and the like never will answer: not asked again
+        return {true, false, {}, {}}; // autolaunch: and the like never will answer: not asked again
     }
     if (address.empty()) {
         BusProbe bus(wakeFd, deadline, heard);
@@ -94,6 +113,10 @@ Round askOnce(const std::string& session, const std::string& accessibility, int 
         const Round said = askSession(bus, address);
         if (!said.usable) {
             return said;
+        }
+        sessionPeer = bus.peer();
+        if (!sessionPeer) {
+            return {}; // a bus not on a unix socket after all: nothing to relay
         }
     }
     BusProbe a11y(wakeFd, deadline, heard);
@@ -108,7 +131,11 @@ Round askOnce(const std::string& session, const std::string& accessibility, int 
                                     .returned) {
         return {};
     }
-    return {true, true};
+    const std::optional<BusProbe::Peer> reached = a11y.peer();
+    if (!reached) {
+        return {};
+    }
+    return {true, true, sessionPeer, reached};
 }
 
 } // namespace
@@ -149,6 +176,8 @@ void AssistiveBus::ask() {
     }
     const std::lock_guard lock(mutex_);
     usable_ = round.usable;
+    sessionPeer_ = round.session;
+    accessibilityPeer_ = round.accessibility;
     done_ = true;
     changed_.notify_all();
 }
@@ -168,6 +197,8 @@ void AssistiveBus::stop() {
 
 void AssistiveBus::offer() {
     bool usable = false;
+    std::optional<BusProbe::Peer> session;
+    std::optional<BusProbe::Peer> accessibility;
     {
         std::unique_lock lock(mutex_);
         const Clock::time_point asked = Clock::now();
@@ -180,18 +211,35 @@ void AssistiveBus::offer() {
             changed_.wait_until(lock, until);
         }
         usable = usable_;
+        session = sessionPeer_;
+        accessibility = accessibilityPeer_;
     }
-    stop(); // joined: from here no thread of ours reads the environment
-    if (!usable) {
+    stop(); // joined: no thread of ours reads the environment, and the relays' never do
+    // Qt 6.4 given AT_SPI_BUS_ADDRESS connects to that bus, asks no session bus, and does not
+    // register there by itself: the session bus is Qt's only where it names the accessibility bus.
+    const bool namedBySession = accessibility_.empty();
+    if (!usable || !accessibility || (namedBySession && !session)) {
         return;
     }
-    // Qt 6.4 registers on a bus given as AT_SPI_BUS_ADDRESS only once a session bus says a
-    // reader wants it: a bus named by the session bus is found there again.
-    if (!accessibility_.empty()) {
-        qputenv("AT_SPI_BUS_ADDRESS", QByteArray::fromStdString(accessibility_));
-    } else {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(session_));
+    if (namedBySession) {
+        sessionRelay_.emplace(session->address, session->length, GreetingSilence);
     }
+    accessibilityRelay_.emplace(accessibility->address, accessibility->length, GreetingSilence);
+    if ((namedBySession && sessionRelay_->address().empty()) ||
+        accessibilityRelay_->address().empty()) {
+        sessionRelay_.reset();
+        accessibilityRelay_.reset();
+        return; // no socket or no thread for one: no bus, as with a silent one
+    }
+    if (namedBySession) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(sessionRelay_->address()));
+    } else {
+        qputenv("AT_SPI_BUS_ADDRESS", QByteArray::fromStdString(accessibilityRelay_->address()));
+    }
+    // Last: Qt's D-Bus thread starts with it, and the environment is left as it is from here.
+    // Waits no longer than the relay lets the bus keep silent; kept by Qt under its name.
+    QDBusConnection::connectToBus(QString::fromStdString(accessibilityRelay_->address()),
+                                  QLatin1String(QtAccessibilityConnection));
 }
 
 } // namespace tempolumen::app

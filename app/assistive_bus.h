@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/bus_probe.h"
+#include "app/bus_relay.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -14,9 +18,12 @@ namespace tempolumen::app {
 // registration with a stopped registry included. So Qt is given no bus at first: a thread of this
 // class asks the session bus for the accessibility bus and whether a reader wants it, then asks
 // that bus and the registry on it whether they answer, while the program starts. Qt gets the
-// buses back only if all of that answered by the time the first window is built. A failed
-// round is tried again, each time a little later; buses that keep answering are given a moment
-// to finish; a bus that falls silent costs the program its accessibility, and nothing else.
+// buses back only if all of that answered by the time the first window is built, and then
+// through relays of the program's own, one a bus, which cut Qt's connection to a bus that answered
+// the check and then stalls Qt's own hello; the accessibility bridge's connection is opened here,
+// before Qt's bridge would open its own. A failed round is tried again, each time a little later;
+// buses that keep answering are given a moment to finish; a bus that falls silent costs the
+// program its accessibility, and nothing else.
 class AssistiveBus {
 public:
     // Takes the addresses out of the environment and starts asking. Before any other thread.
@@ -25,7 +32,9 @@ public:
     AssistiveBus(const AssistiveBus&) = delete;
     AssistiveBus& operator=(const AssistiveBus&) = delete;
 
-    // Before the first window: gives Qt the buses if they answered; else stops asking.
+    // Before the first window, after the application object: gives Qt the buses if they
+    // answered, and opens the bridge's connection, waiting no longer than a relay lets a bus
+    // keep silent; else stops asking. From here the relays' threads run until this object goes.
     void offer();
 
 private:
@@ -39,8 +48,13 @@ private:
     std::condition_variable changed_;
     std::chrono::steady_clock::time_point lastWord_; // when a bus last said something
     bool done_ = false;
-    bool usable_ = false; // the buses, the registry included, answered
+    bool usable_ = false;                       // the buses, the registry included, answered
+    std::optional<BusProbe::Peer> sessionPeer_; // where the buses that answered listen
+    std::optional<BusProbe::Peer> accessibilityPeer_;
     std::thread asking_;
+    // Qt's ways to the buses: the session bus where it named the accessibility bus, and that one.
+    std::optional<BusRelay> sessionRelay_;
+    std::optional<BusRelay> accessibilityRelay_;
 };
 
 } // namespace tempolumen::app

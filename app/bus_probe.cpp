@@ -182,4 +182,16 @@ BusProbe::Reply BusProbe::ask(const Call& call) {
     return askAll({call}).front();
 }
 
+std::optional<BusProbe::Peer> BusProbe::peer() const {
+    Peer peer;
+    peer.length = sizeof peer.address;
+    const int fd = bus_ == nullptr ? -1 : sd_bus_get_fd(bus_);
+    if (fd < 0 ||
+        ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer.address), &peer.length) != 0 ||
+        peer.address.sun_family != AF_UNIX || peer.length > sizeof peer.address) {
+        return std::nullopt;
+    }
+    return peer;
+}
+
 } // namespace tempolumen::app

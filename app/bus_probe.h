@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
 struct sd_bus;
 struct sd_bus_message;
 struct sd_bus_slot;
@@ -50,6 +53,13 @@ public:
         std::optional<bool> property; // a variant holding a boolean
     };
     Reply ask(const Call& call);
+    // Where the bus that open() reached listens, as the kernel names the peer: the very bus that
+    // answered, without the address list read again.
+    struct Peer {
+        sockaddr_un address{};
+        socklen_t length = 0;
+    };
+    std::optional<Peer> peer() const;
     // Sends all the calls at once and waits for every reply: one round trip for them all.
     std::vector<Reply> askAll(const std::vector<Call>& calls);
 

@@ -35,7 +35,14 @@
 //  8 AssistiveBus               DBUS_* addresses, a thread   the first thread: the environment is
 //                                                            changed while no other reads it, and
 //                                                            Qt must not see the bus before it
-//                                                            answered (offer(), before a window)
+//                                                            answered (offer(), before a window,
+//                                                            gives Qt the relays' addresses,
+//                                                            starts their threads, which live
+//                                                            until after the application object,
+//                                                            and opens the accessibility
+//                                                            bridge's connection: after the
+//                                                            application object, which Qt's
+//                                                            D-Bus thread needs)
 //  9 reportCrashWhileConnecting SIGSEGV handler              last before the application object:
 //    AsLostDisplay                                           it covers Qt's connecting alone, and
 //                                                            Qt's pre-routine takes it away

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # No bus state holds the program: with the accessibility bus alive and its registry stopped, with
-# a stale accessibility-bus address on the root window naming a socket that never answers, and
-# with a session bus that answers every message 100-300 ms late, the dialog comes up, the strip
-# chases after Return, and F12 ends the program. The slow bus delays accessibility, and does not
-# cost it: a reader finds the program.
+# a session bus, or an accessibility bus named in the environment or by the session bus, that
+# answers the start-up check and then stalls every later connection once it is authenticated,
+# with a stale accessibility-bus address on the root window naming a socket that never answers,
+# and with a session bus that answers every message 100-300 ms late, the dialog comes up, the
+# strip chases after Return, and F12 ends the program. The slow bus delays accessibility, and
+# does not cost it: a reader finds the program.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 # shellcheck source=tests/e2e/private_bus.sh
@@ -32,6 +34,12 @@ chases_then_ends() {
     e2e_expect_exit_code "$name: the program ends with code" 0
 }
 
+# A program held by a bus would show its dialog in a later step.
+stop_held_program() {
+    e2e_stop_pid "$APP_PID"
+    APP_PID=""
+}
+
 # held_by_nothing NAME: the dialog, the strip chasing after Return, and the end after F12 and
 # Return, each well within what one of Qt's bus calls would wait (25 s).
 held_by_nothing() {
@@ -40,12 +48,14 @@ held_by_nothing() {
     e2e_start_program
     if ! e2e_wait_window "$DIALOG_TITLE" 15 >/dev/null; then
         e2e_fail "$name: the about dialog comes up"
+        stop_held_program
         return
     fi
     e2e_pass "$name: the about dialog comes up after $((($(date +%s%N) - t0) / 1000000)) ms"
     xdotool key Return
     if ! STRIP_ID=$(e2e_wait_window "$STRIP_TITLE" 15); then
         e2e_fail "$name: the strip comes up after Return"
+        stop_held_program
         return
     fi
     chases_then_ends "$name"
@@ -67,6 +77,45 @@ kill -STOP "$REGISTRY_PID"
 held_by_nothing "registry stopped"
 kill -CONT "$REGISTRY_PID"
 REGISTRY_PID=""
+bus_stop
+
+e2e_step "a session bus that answers the check, then stalls every later connection"
+bus_start_session "$E2E_TMP/bus4" || e2e_fatal "a private session bus starts"
+bus_start_accessibility
+bus_start_stalling "$E2E_TMP/stalling-bus" "$E2E_TMP/bus4/session-bus" ||
+    e2e_fatal "the stalling bus listens"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/stalling-bus"
+held_by_nothing "stalling bus"
+bus_stop
+
+e2e_step "an accessibility bus named in the environment that answers the check, then stalls"
+bus_start_session "$E2E_TMP/bus5" || e2e_fatal "a private session bus starts"
+bus_start_accessibility
+export DBUS_SESSION_BUS_ADDRESS=$SESSION_BUS_ADDRESS
+a11y=$(bus_call --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress |
+    grep -o '"unix:path=[^,"]*' | sed 's/^"unix:path=//')
+bus_start_stalling "$E2E_TMP/stalling-a11y-bus" "$a11y" || e2e_fatal "the stalling bus listens"
+export AT_SPI_BUS_ADDRESS="unix:path=$E2E_TMP/stalling-a11y-bus"
+held_by_nothing "stalling accessibility bus"
+unset AT_SPI_BUS_ADDRESS
+bus_stop
+
+e2e_step "an accessibility bus named by the session bus that answers the check, then stalls"
+bus_start_session "$E2E_TMP/bus6" || e2e_fatal "a private session bus starts"
+bus_start_accessibility
+export DBUS_SESSION_BUS_ADDRESS=$SESSION_BUS_ADDRESS
+# The registry started first, on the bus itself: once the stalling bus stands in the bus's
+# place, whatever connects there later is stalled.
+/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' ||
+    e2e_fatal "the registry answers"
+a11y=$(bus_call --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress |
+    grep -o '"unix:path=[^,"]*' | sed 's/^"unix:path=//')
+[[ -S "$a11y" ]] || e2e_fatal "the accessibility bus listens at a path"
+# The bus keeps listening on its socket under another name, and the address the session bus
+# gives out leads to the stalling bus.
+mv "$a11y" "$a11y.behind"
+bus_start_stalling "$a11y" "$a11y.behind" || e2e_fatal "the stalling bus listens"
+held_by_nothing "stalling accessibility bus named by the session bus"
 bus_stop
 
 # A reader on the accessibility bus finds the program.

@@ -7,6 +7,8 @@
 #   bus_start_accessibility    # the launcher and its bus, accessibility switched on
 #   bus_start_mute PATH        # a socket that accepts and never answers; MUTE_BUS_PID
 #   bus_start_slow PATH SOCKET # SOCKET's bus behind PATH, each answer 100-300 ms late; SLOW_BUS_PID
+#   bus_start_stalling PATH SOCKET  # SOCKET's bus behind PATH for the first connection; every
+#                              # later one authenticates and then is never answered; STALLING_BUS_PID
 #   bus_stop                   # ends what was started here
 
 SESSION_BUS_ADDRESS=""
@@ -14,6 +16,7 @@ SESSION_BUS_PID=""
 A11Y_LAUNCHER_PID=""
 MUTE_BUS_PID=""
 SLOW_BUS_PID=""
+STALLING_BUS_PID=""
 readonly A11Y_LAUNCHER=/usr/libexec/at-spi-bus-launcher
 
 # Prints what is missing for the private buses, if anything; fails then.
@@ -151,11 +154,76 @@ while True:
     return 1
 }
 
+# A bus that answers a check and then stalls: the first connection is carried both ways; each
+# later one as far as the client's BEGIN line, after which nothing the bus says comes back.
+bus_start_stalling() {
+    local path=$1 target=$2 i
+    /usr/bin/python3 -c '
+import socket, sys, threading
+server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+server.bind(sys.argv[1])
+server.listen(64)
+
+def close(*ends):
+    for end in ends:
+        try:
+            end.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+# begun, if given, is set once the client has sent its BEGIN line.
+def up(client, bus, begun):
+    said = b"\n"
+    try:
+        while True:
+            data = client.recv(65536)
+            if not data:
+                break
+            if begun is not None and not begun.is_set():
+                said = (said + data)[-4096:]
+                if b"\nBEGIN\r\n" in said:
+                    begun.set()
+            bus.sendall(data)
+    except OSError:
+        pass
+    close(client, bus)
+
+def down(bus, client, begun):
+    try:
+        while True:
+            data = bus.recv(65536)
+            if not data:
+                break
+            if begun is None or not begun.is_set():
+                client.sendall(data)
+    except OSError:
+        pass
+    close(client, bus)
+
+first = True
+while True:
+    client = server.accept()[0]
+    bus = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    bus.connect(sys.argv[2])
+    begun = None if first else threading.Event()
+    first = False
+    threading.Thread(target=up, args=(client, bus, begun), daemon=True).start()
+    threading.Thread(target=down, args=(bus, client, begun), daemon=True).start()
+' "$path" "$target" &
+    STALLING_BUS_PID=$!
+    for ((i = 0; i < 100; i++)); do
+        [[ -S "$path" ]] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 bus_stop() {
     local pid
-    for pid in "$A11Y_LAUNCHER_PID" "$SESSION_BUS_PID" "$MUTE_BUS_PID" "$SLOW_BUS_PID"; do
+    for pid in "$A11Y_LAUNCHER_PID" "$SESSION_BUS_PID" "$MUTE_BUS_PID" "$SLOW_BUS_PID" \
+        "$STALLING_BUS_PID"; do
         [[ -n "$pid" ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
-    A11Y_LAUNCHER_PID="" SESSION_BUS_PID="" MUTE_BUS_PID="" SLOW_BUS_PID=""
+    A11Y_LAUNCHER_PID="" SESSION_BUS_PID="" MUTE_BUS_PID="" SLOW_BUS_PID="" STALLING_BUS_PID=""
     return 0
 }
