@@ -65,18 +65,12 @@ bus_start_accessibility() {
         string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
 }
 
-bus_start_mute() {
-    local path=$1 i
-    /usr/bin/python3 -c '
-import socket, sys
-server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-server.bind(sys.argv[1])
-server.listen(64)
-held = []
-while True:
-    held.append(server.accept()[0])  # and never a byte back
-' "$path" &
-    MUTE_BUS_PID=$!
+# bus_stand_in VAR MODE PATH [SOCKET]: one of bus_stand_in.py's buses listening at PATH, its pid
+# in VAR.
+bus_stand_in() {
+    local path=$3 i
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/bus_stand_in.py" "${@:2}" &
+    printf -v "$1" '%s' "$!"
     for ((i = 0; i < 100; i++)); do
         [[ -S "$path" ]] && return 0
         sleep 0.05
@@ -84,139 +78,9 @@ while True:
     return 1
 }
 
-# A loaded desktop at login: what the client sends goes through at once, what the bus sends back
-# arrives 100-300 ms late, in order.
-bus_start_slow() {
-    local path=$1 target=$2 i
-    /usr/bin/python3 -c '
-import queue, random, socket, sys, threading, time
-server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-server.bind(sys.argv[1])
-server.listen(64)
-
-def close(*ends):
-    for end in ends:
-        try:
-            end.shutdown(socket.SHUT_RDWR)
-        except OSError:
-            pass
-
-def pump(source, sink):
-    try:
-        while True:
-            data = source.recv(65536)
-            if not data:
-                break
-            sink.sendall(data)
-    except OSError:
-        pass
-    close(source, sink)
-
-# Each chunk leaves 100-300 ms after it came, and never before the one ahead of it.
-def late_pump(source, sink):
-    waiting = queue.Queue()
-    def deliver():
-        while True:
-            due, data = waiting.get()
-            if data is None:
-                break
-            time.sleep(max(0.0, due - time.monotonic()))
-            try:
-                sink.sendall(data)
-            except OSError:
-                break
-        close(source, sink)
-    threading.Thread(target=deliver, daemon=True).start()
-    due = 0.0
-    try:
-        while True:
-            data = source.recv(65536)
-            if not data:
-                break
-            due = max(due, time.monotonic() + random.uniform(0.1, 0.3))
-            waiting.put((due, data))
-    except OSError:
-        pass
-    waiting.put((0.0, None))
-
-while True:
-    client = server.accept()[0]
-    bus = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    bus.connect(sys.argv[2])
-    threading.Thread(target=pump, args=(client, bus), daemon=True).start()
-    threading.Thread(target=late_pump, args=(bus, client), daemon=True).start()
-' "$path" "$target" &
-    SLOW_BUS_PID=$!
-    for ((i = 0; i < 100; i++)); do
-        [[ -S "$path" ]] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-# A bus that answers a check and then stalls: the first connection is carried both ways; each
-# later one as far as the client's BEGIN line, after which nothing the bus says comes back.
-bus_start_stalling() {
-    local path=$1 target=$2 i
-    /usr/bin/python3 -c '
-import socket, sys, threading
-server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-server.bind(sys.argv[1])
-server.listen(64)
-
-def close(*ends):
-    for end in ends:
-        try:
-            end.shutdown(socket.SHUT_RDWR)
-        except OSError:
-            pass
-
-# begun, if given, is set once the client has sent its BEGIN line.
-def up(client, bus, begun):
-    said = b"\n"
-    try:
-        while True:
-            data = client.recv(65536)
-            if not data:
-                break
-            if begun is not None and not begun.is_set():
-                said = (said + data)[-4096:]
-                if b"\nBEGIN\r\n" in said:
-                    begun.set()
-            bus.sendall(data)
-    except OSError:
-        pass
-    close(client, bus)
-
-def down(bus, client, begun):
-    try:
-        while True:
-            data = bus.recv(65536)
-            if not data:
-                break
-            if begun is None or not begun.is_set():
-                client.sendall(data)
-    except OSError:
-        pass
-    close(client, bus)
-
-first = True
-while True:
-    client = server.accept()[0]
-    bus = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    bus.connect(sys.argv[2])
-    begun = None if first else threading.Event()
-    first = False
-    threading.Thread(target=up, args=(client, bus, begun), daemon=True).start()
-    threading.Thread(target=down, args=(bus, client, begun), daemon=True).start()
-' "$path" "$target" &
-    STALLING_BUS_PID=$!
-    for ((i = 0; i < 100; i++)); do
-        [[ -S "$path" ]] && return 0
-        sleep 0.05
-    done
-    return 1
-}
+bus_start_mute() { bus_stand_in MUTE_BUS_PID mute "$1"; }
+bus_start_slow() { bus_stand_in SLOW_BUS_PID slow "$1" "$2"; }
+bus_start_stalling() { bus_stand_in STALLING_BUS_PID stalling "$1" "$2"; }
 
 bus_stop() {
     local pid
