@@ -61,9 +61,15 @@ fail() {
     exit 1
 }
 
-# Nanoseconds on a CPU, all threads of the process together (the scheduler's own count: finer
-# than the ticks of /proc/PID/stat).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
+# "ALL MAIN": nanoseconds on a CPU of all threads of the process together and of its main
+# thread, the beat's (the scheduler's own count: finer than the ticks of /proc/PID/stat). Printed
+# with %.0f: mawk's %d stops at 2^31, 2.1 s.
+cpu_ns() {
+    local all main
+    all=$(cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }')
+    read -r main _ <"/proc/$1/task/$1/schedstat"
+    echo "$all $main"
+}
 
 # wait_for WHAT SECONDS COMMAND...: until COMMAND succeeds; fails loudly after SECONDS.
 wait_for() {
@@ -102,7 +108,8 @@ finish_readers() {
     readers=()
 }
 
-# run KIND: one run; writes "cpu_us beats onset_p50 onset_p99 [reader figures]" to $work/row. A
+# run KIND: one run; writes "cpu_us main_thread_cpu_us beats onset_p50 onset_p99 [reader figures]"
+# to $work/row. A
 # walking run's reader figures are each reader's "walks_per_second/failed/nodes/median_ms", a
 # listening run's what it heard.
 run() {
@@ -128,15 +135,16 @@ run() {
     listening) start_readers "$dir" listen 1 ;;
     walking) start_readers "$dir" walk 2 ;;
     esac
-    local before after figures
-    before=$(cpu_ns "$app")
+    local all0 main0 all1 main1 figures
+    read -r all0 main0 < <(cpu_ns "$app")
     "$observer" watch --seconds "$seconds" --out "$dir/arrivals"
-    after=$(cpu_ns "$app")
+    read -r all1 main1 < <(cpu_ns "$app")
     kill -0 "$app" 2>/dev/null || fail "the program ended during a $kind run"
     figures=$("$observer" analyse --period-ms 20 --arrivals "$dir/arrivals")
-    awk -v t=$((after - before)) -v s="$seconds" -v f="$figures" 'BEGIN {
+    awk -v all=$((all1 - all0)) -v main=$((main1 - main0)) -v s="$seconds" -v f="$figures" 'BEGIN {
         split(f, kv, "[ =]")
-        printf "%.1f %d %.3f %.3f", t / 1e3 / (s * 50), kv[2], kv[4], kv[6] }' >"$work/row"
+        printf "%.1f %.1f %d %.3f %.3f", all / 1e3 / (s * 50), main / 1e3 / (s * 50), kv[2], kv[4], kv[6]
+    }' >"$work/row"
     finish_readers
     case $kind in
     listening)
@@ -174,9 +182,9 @@ for ((p = 1; p <= pairs; p++)); do
     for kind in "${order[@]}"; do
         run "$kind"
         cat "$work/row" >>"$work/$kind"
-        read -r cpu beats p50 p99 rest <"$work/row"
-        printf '  pair %d, %-9s CPU per beat %6.1f us, %d beats at the X server, onset p50 %.3f p99 %.3f ms' \
-            "$p" "$kind" "$cpu" "$beats" "$p50" "$p99"
+        read -r cpu main beats p50 p99 rest <"$work/row"
+        printf '  pair %d, %-9s CPU per beat %.1f us (main thread %.1f), %d beats at the X server, onset p50 %.3f p99 %.3f ms' \
+            "$p" "$kind" "$cpu" "$main" "$beats" "$p50" "$p99"
         case $kind in
         listening) printf ', the reader heard %s' "${rest//,/ }" ;;
         walking)
@@ -196,11 +204,12 @@ echo "Median over $pairs pairs (range, runs):"
 for kind in "${kinds[@]}"; do
     echo "  $kind:"
     echo "    program CPU per beat (us):          $(column 1 "$kind" | summary %.1f)"
-    echo "    beats at the X server in ${seconds} s:       $(column 2 "$kind" | summary %d)"
-    echo "    beat onset vs. grid, p50 (ms):      $(column 3 "$kind" | summary %.3f)"
-    echo "    beat onset vs. grid, p99 (ms):      $(column 4 "$kind" | summary %.3f)"
+    echo "    its main thread's (us):             $(column 2 "$kind" | summary %.1f)"
+    echo "    beats at the X server in ${seconds} s:       $(column 3 "$kind" | summary %d)"
+    echo "    beat onset vs. grid, p50 (ms):      $(column 4 "$kind" | summary %.3f)"
+    echo "    beat onset vs. grid, p99 (ms):      $(column 5 "$kind" | summary %.3f)"
 done
-readers_column() { awk -v c="$1" '{ for (i = 5; i <= NF; i++) { split($i, r, "/"); print r[c] } }' "$work/walking"; }
+readers_column() { awk -v c="$1" '{ for (i = 6; i <= NF; i++) { split($i, r, "/"); print r[c] } }' "$work/walking"; }
 echo "  walking readers (each reader of each run):"
 echo "    walks a second:                     $(readers_column 1 | summary %.1f)"
 echo "    failed walks:                       $(readers_column 2 | summary %d)"
