@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""A screen reader's view of the running program over AT-SPI, for assistive_technology.sh.
+"""A screen reader's view of the running program over AT-SPI, for assistive_technology.sh and
+the reader benchmark (bench/reader_cost.sh).
 
-Usage: atspi_reader.py tree | menu SECONDS | set-tempo BPM | listen SECONDS
+Usage: atspi_reader.py tree | menu SECONDS | set-tempo BPM | listen SECONDS | walk SECONDS
 Prints one line per check ("ok: ..." or "FAIL: ..."), exits 1 if any failed.
 """
+import statistics
 import sys
 import time
 
@@ -164,6 +166,44 @@ def listen(seconds):
     print(f"   heard description={heard['description']} value={heard['value']} name={heard['name']}")
 
 
+def walk_repeatedly(seconds, most_per_second=60):
+    """Reviews the program's whole tree again and again, as a reader that reads the screen does:
+    every node's role, name and states, and its children, as fast as it can up to most_per_second
+    walks a second. Prints the walks done, the nodes of the last one and the median time of a
+    walk. A walk that fails (a node gone part-way) is counted, not timed."""
+    app = program()
+
+    def one_walk():
+        nodes = 0
+        for node in walk(app):
+            node.getRoleName()
+            node.name
+            node.getState()
+            nodes += 1
+        return nodes
+
+    nodes = one_walk()  # the first meets every node for the first time
+    print("   walking", flush=True)
+    times = []
+    failed = 0
+    interval = 1 / most_per_second
+    end = time.monotonic() + seconds
+    due = time.monotonic()
+    while (now := time.monotonic()) < end:
+        if now < due:
+            time.sleep(due - now)
+            continue
+        due = max(due + interval, now)
+        try:
+            nodes = one_walk()
+        except Exception:
+            failed += 1
+            continue
+        times.append(time.monotonic() - now)
+    median = statistics.median(times) * 1000 if times else float("nan")
+    print(f"   walked walks={len(times)} failed={failed} nodes={nodes} median_ms={median:.2f}")
+
+
 if __name__ == "__main__":
     command = sys.argv[1]
     if command == "tree":
@@ -174,4 +214,6 @@ if __name__ == "__main__":
         set_tempo(int(sys.argv[2]))
     elif command == "listen":
         listen(float(sys.argv[2]))
+    elif command == "walk":
+        walk_repeatedly(float(sys.argv[2]))
     sys.exit(1 if failures else 0)
