@@ -1,5 +1,7 @@
 #include "app/bus_relay.h"
 
+#include "app/owned_fd.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -33,32 +35,6 @@ constexpr std::size_t ControlSpace = CMSG_SPACE(MostDescriptors * sizeof(int));
 // before it sends the next, so what the bus sends after this line answers the hello.
 constexpr char BeginLine[] = "\nBEGIN\r\n";
 constexpr std::size_t BeginLength = sizeof BeginLine - 1;
-
-// A descriptor closed with its owner.
-struct OwnedFd {
-    int fd = -1;
-
-    OwnedFd() = default;
-    explicit OwnedFd(int owned) : fd(owned) {}
-    OwnedFd(OwnedFd&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-    OwnedFd& operator=(OwnedFd&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd = std::exchange(other.fd, -1);
-        }
-        return *this;
-    }
-    OwnedFd(const OwnedFd&) = delete;
-    OwnedFd& operator=(const OwnedFd&) = delete;
-    ~OwnedFd() { reset(); }
-
-    void reset() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        fd = -1;
-    }
-};
 
 // Bytes read in one go and the descriptors that came with them, which go on with the first of
 // these bytes to be sent: the receiver's library ties them to the message they arrive in.

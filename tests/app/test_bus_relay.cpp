@@ -3,6 +3,7 @@
 // only slow or has been greeted; it serves this process alone, and ends when told.
 
 #include "app/bus_relay.h"
+#include "app/owned_fd.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,27 +24,12 @@
 #include <unistd.h>
 
 using tempolumen::app::BusRelay;
+using tempolumen::app::OwnedFd;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 namespace {
-
-struct Fd {
-    int fd = -1;
-    Fd() = default;
-    explicit Fd(int owned) : fd(owned) {}
-    Fd(Fd&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-    Fd& operator=(Fd&& other) noexcept {
-        std::swap(fd, other.fd);
-        return *this;
-    }
-    ~Fd() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-};
 
 // False where the other end has gone.
 bool sendAll(int fd, const std::string& bytes) {
@@ -78,7 +64,7 @@ void sendWithDescriptor(int fd, const std::string& bytes, int descriptor) {
 // What arrives within `within`, until `size` bytes or the end of the stream (then *ended); the
 // descriptors that come with it in *descriptors, if given.
 std::string receive(int fd, std::size_t size, milliseconds within, bool* ended = nullptr,
-                    Fd* descriptor = nullptr) {
+                    OwnedFd* descriptor = nullptr) {
     std::string got;
     const Clock::time_point until = Clock::now() + within;
     while (got.size() < size) {
@@ -146,24 +132,24 @@ public:
     }
     const sockaddr_un& address() const { return address_; }
     // The next connection the relay made, if one comes within `within`.
-    Fd accept(milliseconds within) {
+    OwnedFd accept(milliseconds within) {
         pollfd readable{listener_.fd, POLLIN, 0};
         if (::poll(&readable, 1, static_cast<int>(within.count())) <= 0) {
-            return Fd();
+            return OwnedFd();
         }
-        return Fd(::accept4(listener_.fd, nullptr, nullptr, SOCK_CLOEXEC));
+        return OwnedFd(::accept4(listener_.fd, nullptr, nullptr, SOCK_CLOEXEC));
     }
 
 private:
     QTemporaryDir dir_;
-    Fd listener_;
+    OwnedFd listener_;
     sockaddr_un address_{};
 };
 
-Fd connectTo(const BusRelay& relay) {
+OwnedFd connectTo(const BusRelay& relay) {
     socklen_t length = 0;
     const sockaddr_un where = abstractAddress(relay.address(), length);
-    Fd client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    OwnedFd client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (::connect(client.fd, reinterpret_cast<const sockaddr*>(&where), length) != 0) {
         qFatal("cannot connect to the relay");
     }
@@ -172,8 +158,8 @@ Fd connectTo(const BusRelay& relay) {
 
 // A client of the relay and the bus's end of the connection the relay made for it.
 struct Connection {
-    Fd client;
-    Fd bus;
+    OwnedFd client;
+    OwnedFd bus;
 };
 
 Connection connectThrough(const BusRelay& relay, Bus& bus) {
@@ -231,17 +217,17 @@ void TestBusRelay::carriesBytesAndDescriptors() {
 
     int pipeEnds[2] = {-1, -1};
     QVERIFY(::pipe2(pipeEnds, O_CLOEXEC) == 0);
-    const Fd reading(pipeEnds[0]);
+    const OwnedFd reading(pipeEnds[0]);
     {
-        const Fd writing(pipeEnds[1]);
+        const OwnedFd writing(pipeEnds[1]);
         sendWithDescriptor(from, "with a descriptor", writing.fd);
     }
-    Fd passed;
+    OwnedFd passed;
     QCOMPARE(receive(to, 17, 5s, nullptr, &passed), std::string("with a descriptor"));
     QVERIFY2(passed.fd >= 0, "the descriptor came with its bytes");
     // The same pipe: what is written through the passed copy comes out of the test's own end.
     QCOMPARE(::write(passed.fd, "through", 7), ssize_t{7});
-    passed = Fd();
+    passed = OwnedFd();
     pollfd readable{reading.fd, POLLIN, 0};
     QCOMPARE(::poll(&readable, 1, 5000), 1);
     char through[8] = {};
@@ -371,10 +357,10 @@ void TestBusRelay::passesHangUps() {
     BusRelay relay(bus.address(), sizeof bus.address(), 60s);
     Connection connection = connectThrough(relay, bus);
     QVERIFY(connection.bus.fd >= 0);
-    Fd& leaving = busHangsUp ? connection.bus : connection.client;
+    OwnedFd& leaving = busHangsUp ? connection.bus : connection.client;
     const int staying = busHangsUp ? connection.client.fd : connection.bus.fd;
     QVERIFY(sendAll(leaving.fd, "last words"));
-    leaving = Fd();
+    leaving = OwnedFd();
     bool ended = false;
     QCOMPARE(receive(staying, 64, 5s, &ended), std::string("last words"));
     QVERIFY(ended || closedWithin(staying, 5s));
